@@ -1,0 +1,4 @@
+#include "app/widget.h"
+
+void Widget::saveSettings() {}
+void Widget::restoreSettings() {}

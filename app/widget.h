@@ -1,0 +1,152 @@
+#pragma once
+
+#include "data/itemdata.h"
+#include "device/dmmparam.h"
+#include "export/reportcolumn.h"
+
+#include <QDateTime>
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+#include <QModelIndex>
+#include <QPointer>
+
+class DataModel;
+class DlgSettings;
+class DmmData;
+class IDmm;
+class IMyDmm;
+class QProgressDialog;
+class QStandardItem;
+class SerialDeviceInf;
+class SerialRS232VirInf;
+class TvItemModel;
+
+namespace Ui {
+class Widget;
+}
+
+// The main window and the hub of the application. Its slots are defined in the
+// folder of their subsystem: app/ (window, options), data/ (items, views),
+// device/ (connection, acquisition, download, settings), export/.
+class Widget : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Widget(QWidget *parent = nullptr);
+    ~Widget() override;
+
+    // Used by DataModel to render cells in the display unit.
+    IMyDmm *myDmm() const { return myDmmInf; }
+    int tempUnit() const { return m_tempUnit; }
+    QString tempUnitText() const { return m_tempUnitText; }
+
+    // Measure items (data/itemtree.cpp).
+    void newItem(QString name, ItemData::DataType type);
+    void itemSetToActive(QModelIndex index);
+    void updateStatistics(ItemData *item, const DmmData *reading);
+    // Views of the active item (data/viewrefresh.cpp).
+    void rebuildViews();
+    void updateStatTable();
+
+    // Lets the event loop run for msec milliseconds (export/exportactions.cpp).
+    void delay(int msec);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private slots:
+    // app/widget.cpp
+    void initObj();
+    void initWidget();
+    void initSelf();
+    void initConnec();
+    void on_actionManual_triggered();
+    void slotAction();
+    // app/settingsfile.cpp
+    void saveSettings();
+    void restoreSettings();
+
+    // device/connection.cpp
+    void slotDmmOpened();
+    void slotDmmClosed();
+    void slotUSBRefreshed();
+    void slotMessage(QString msg);
+    // device/acquisition.cpp
+    void on_actionStart_triggered();
+    void on_actionStop_triggered();
+    void slotDmmDisplay(const DmmData *data);
+    // device/download.cpp
+    void on_actionItemDownload_triggered();
+    void slotStoreNum(int total, int num);
+    void slotDisplayStore(const DmmData *record);
+    void slotUpdateStoreCount(int count);
+    void slotDownLoadProgressFinished(int result);
+    void slotDownloadProgressCanceled();
+    // device/settingsslots.cpp
+    void on_actionSettings_triggered();
+    void slotUpdateParam(DmmParam *param);
+    void slotWriteDmmParam(DmmParam *param);
+    void updateDatetime(QDateTime time);
+    void slotResponseResult(int code, int rst);
+    void slotSingleShot();
+
+    // data/itemtree.cpp
+    void on_actionItemNew_triggered();
+    void on_actionItemDelete_triggered();
+    void on_actionItemRename_triggered();
+    void on_actionItemSetToActive_triggered();
+    void on_tvItems_activated(const QModelIndex &index);
+    void slotItemModeleditDataChanged(const QModelIndex &index);
+    void slotCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous);
+
+    // export/exportactions.cpp
+    void on_actionExport_triggered();
+    void on_actionImport_triggered();
+
+private:
+    // device/pluginloader.cpp: true when one of the four interfaces is missing.
+    bool loadPlugins();
+    // device/connection.cpp: Connect follows the port lookup of the logger.
+    bool loggerAttached() const;
+    // data/itemtree.cpp: ends recording (Start follows the connection).
+    void stopRecording();
+    // export/: the three exports and the import.
+    void exportXls();
+    void exportPdf();
+    void importXls();
+
+    Ui::Widget *ui = nullptr;
+
+    IDmm *dmmInf = nullptr;
+    IMyDmm *myDmmInf = nullptr;
+    SerialDeviceInf *serialDeviceInf = nullptr;
+    SerialRS232VirInf *serialRS232VirInf = nullptr;
+
+    ItemData *activeItem = nullptr;
+    bool recording = false;
+    DataModel *dataModel = nullptr;
+    QIcon measureIcon;
+    TvItemModel *itemModel = nullptr;
+    QStandardItem *liveRootItem = nullptr;
+    QList<ReportColumn> reportColumns;
+
+    // Options (options.xml).
+    QString language = QStringLiteral("Default");
+    int samplePoints = 1000;
+    bool infinite = true;
+    int sampleRate = 500;
+    bool skipRepeat = false;
+
+    int timerId = 0;
+    bool sampleDue = false;
+    int displayCount = 0;
+    QPointer<QProgressDialog> progressDialog;
+    DlgSettings *settingsDialog = nullptr;
+    int m_tempUnit = 0;
+    QString m_tempUnitText;
+};

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds an optimised tree and runs every benchmark.
+set -euo pipefail
+cd "$(dirname "$0")"
+./tools/install-deps.sh
+export QT_QPA_PLATFORM=offscreen
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHB752_BENCHMARKS=ON
+cmake --build build-bench -j"$(nproc)"
+for b in build-bench/bench/bench_*; do
+    [ -x "$b" ] || continue
+    echo "== $(basename "$b")"
+    "$b"
+done

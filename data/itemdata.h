@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+
+class DmmData;
+
+// Running statistics of one quantity, in Celsius or %RH.
+struct ItemStat
+{
+    qint32 count = 0;
+    double avg = 0.0;
+    double min = 0.0;
+    double max = 0.0;
+    double sum = 0.0;
+};
+
+// A named list of readings with running statistics. Owns its readings.
+class ItemData : public QObject
+{
+    Q_OBJECT
+public:
+    enum DataType { LiveRoot = 0, LiveItem = 1, ImportItem = 2, StoreRoot = 3 };
+
+    ItemData(const QString &name, DataType type, QObject *parent = nullptr);
+    ~ItemData() override;
+
+    QString name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+    DataType type() const { return m_type; }
+
+    // A copy of the list; the records stay owned by the item.
+    QList<DmmData *> readings() const { return m_readings; }
+    int readingCount() const { return m_readings.size(); }
+    // Takes ownership; statistics are left to Widget::updateStatistics.
+    void append(DmmData *reading);
+    ItemStat *stat(int quantity);
+    const ItemStat *stat(int quantity) const;
+    // Deletes every reading and zeroes the statistics.
+    void clear();
+
+private:
+    QString m_name;
+    QList<DmmData *> m_readings;
+    ItemStat m_stats[4];
+    DataType m_type;
+};
+
+Q_DECLARE_METATYPE(ItemData *)

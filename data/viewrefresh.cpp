@@ -1,0 +1,4 @@
+#include "app/widget.h"
+
+void Widget::rebuildViews() {}
+void Widget::updateStatTable() {}

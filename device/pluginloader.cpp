@@ -1,0 +1,3 @@
+#include "app/widget.h"
+
+bool Widget::loadPlugins() { return true; }

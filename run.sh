@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts HB752 with the virtual logger
+# from build/bin (the application looks up its files in the working directory).
+set -euo pipefail
+cd "$(dirname "$0")"
+./tools/install-deps.sh
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$(nproc)"
+
+cd build/bin
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display found: starting HB752 on a virtual X display (Xvfb)."
+    exec xvfb-run -a -s "-screen 0 1280x800x24" ./HB752 "$@"
+fi
+exec ./HB752 "$@"
