@@ -20,6 +20,5 @@ void Widget::timerEvent(QTimerEvent *) {}
 void Widget::initObj() {}
 void Widget::initWidget() {}
 void Widget::initSelf() {}
-void Widget::initConnec() {}
 void Widget::on_actionManual_triggered() {}
 void Widget::slotAction() {}

@@ -64,7 +64,7 @@ private slots:
     void initObj();
     void initWidget();
     void initSelf();
-    void initConnec();
+    void initConnec();  // device/connection.cpp
     void on_actionManual_triggered();
     void slotAction();
     // app/settingsfile.cpp

@@ -5,3 +5,4 @@ void Widget::slotDmmClosed() {}
 void Widget::slotUSBRefreshed() {}
 void Widget::slotMessage(QString) {}
 bool Widget::loggerAttached() const { return false; }
+void Widget::initConnec() {}
