@@ -1,24 +1,240 @@
 #include "app/widget.h"
 
+#include "app/dlgoption.h"
+#include "chart/dmmchart.h"
+#include "data/datamodel.h"
+#include "data/tvitemmodel.h"
+#include "device/idmm.h"
 #include "ui_widget.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStandardItem>
+#include <QTimer>
+#include <QUrl>
 
 Widget::Widget(QWidget *parent)
     : QMainWindow(parent), ui(new Ui::Widget)
 {
     ui->setupUi(this);
+    // Without all four interfaces there is nothing to talk to: end as soon as
+    // the event loop runs. Construction goes on meanwhile, so every call on an
+    // interface below is guarded.
+    if (loadPlugins())
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    initObj();
+    initWidget();
+    initSelf();
+    initConnec();
 }
 
 Widget::~Widget()
 {
+    if (dmmInf)
+        dmmInf->close();
+    // The table borrows the active item's readings, which the item model
+    // deletes with its rows.
+    dataModel->clearReadings();
     delete ui;
 }
 
-void Widget::showEvent(QShowEvent *event) { QMainWindow::showEvent(event); }
-void Widget::closeEvent(QCloseEvent *event) { QMainWindow::closeEvent(event); }
-bool Widget::eventFilter(QObject *watched, QEvent *event) { return QMainWindow::eventFilter(watched, event); }
-void Widget::timerEvent(QTimerEvent *) {}
-void Widget::initObj() {}
-void Widget::initWidget() {}
-void Widget::initSelf() {}
-void Widget::on_actionManual_triggered() {}
-void Widget::slotAction() {}
+void Widget::initObj()
+{
+    dataModel = new DataModel(this, this);
+    reportColumns = {
+        {QStringLiteral("No."), 2},
+        {QStringLiteral("Time"), 3},
+        {QStringLiteral("Temperature"), 2},
+        {QStringLiteral("Humidity"), 2},
+        {QStringLiteral("Dew Point"), 2},
+        {QStringLiteral("Wet Bulb"), 2},
+    };
+}
+
+void Widget::initWidget()
+{
+    ui->tv->setModel(dataModel);
+    ui->tv->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    ui->tv->horizontalHeader()->setSectionsClickable(false);
+    ui->tv->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const int columnWidths[] = {80, 150, 100, 80, 100};
+    for (int column = 0; column < 5; ++column)
+        ui->tv->setColumnWidth(column, columnWidths[column]);
+
+    QFont bold = ui->twMath->font();
+    bold.setBold(true);
+    const QStringList rowCaptions = {tr("TEMP"), tr("HUMI"), tr("DP"), tr("WB")};
+    const QStringList columnCaptions = {tr("NUM"), tr("MIN"), tr("MAX"), tr("AVG")};
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            auto *cell = new QTableWidgetItem;
+            cell->setTextAlignment(Qt::AlignRight | Qt::AlignBottom);
+            if ((row == 0) != (column == 0)) {
+                cell->setFont(bold);
+                cell->setText(row == 0 ? columnCaptions.at(column - 1)
+                                       : QStringLiteral("%1: ").arg(rowCaptions.at(row - 1)));
+            }
+            ui->twMath->setItem(row, column, cell);
+        }
+    }
+    ui->twMath->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ui->twMath->resizeRowsToContents();
+    ui->twMath->resizeColumnsToContents();
+
+    ui->tvItems->installEventFilter(this);
+    ui->tv->installEventFilter(this);
+
+    ui->actionConnect->setEnabled(serialRS232VirInf && loggerAttached());
+
+    measureIcon = QIcon(QStringLiteral(":/image/measure.png"));
+    itemModel = new TvItemModel(this);
+    itemModel->setHorizontalHeaderLabels({tr("Name")});
+    ui->tvItems->setModel(itemModel);
+
+    auto addRow = [](QStandardItem *parent, const QIcon &icon, const QString &name, ItemData::DataType type) {
+        auto *row = new QStandardItem(icon, name);
+        row->setData(QVariant::fromValue(new ItemData(name, type)), TvItemModel::ItemDataRole);
+        parent->appendRow(row);
+        return row;
+    };
+    QStandardItem *root = itemModel->invisibleRootItem();
+    addRow(root, QIcon(QStringLiteral(":/image/rom.png")), tr("Store Data"), ItemData::StoreRoot);
+    liveRootItem = addRow(root, QIcon(QStringLiteral(":/image/live.png")), tr("Live Data"), ItemData::LiveRoot);
+    QStandardItem *first = addRow(liveRootItem, measureIcon, QStringLiteral("Measure%1").arg(1), ItemData::LiveItem);
+
+    ui->tvItems->expandAll();
+    itemSetToActive(first->index());
+    ui->tvItems->setCurrentIndex(first->index());
+    slotCurrentRowChanged(first->index(), QModelIndex());
+
+    ui->tabWidget->setStyleSheet(QStringLiteral("QTabBar::tab{min-width:100px}"));
+    for (DMMChart *chart : {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb}) {
+        chart->setLeftMargin(70);
+        chart->setBottomMargin(68);
+        chart->setXAxisTitle(tr("Date Time"));
+        chart->setDecimals(1);
+    }
+
+    // Pushes Close to the right end of the tool bar.
+    auto *spacer = new QWidget(ui->mainToolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ui->mainToolBar->insertWidget(ui->actionClose, spacer);
+
+    ui->actionItemDownload->setEnabled(false);
+    ui->actionSettings->setEnabled(false);
+}
+
+void Widget::initSelf()
+{
+    setWindowTitle(tr("%1 v%2 ").arg(QStringLiteral("HB752"), QStringLiteral("1.02")));
+    resize(1000, 600);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->virtualGeometry();
+        move((desktop.width() - width()) / 2, (desktop.height() - height()) / 2);
+    }
+    setWindowIcon(QIcon(QStringLiteral(":image/app2.ico")));
+}
+
+void Widget::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    restoreSettings();
+}
+
+void Widget::closeEvent(QCloseEvent *event)
+{
+    if (dmmInf)
+        dmmInf->close();
+    saveSettings();
+    QMainWindow::closeEvent(event);
+}
+
+bool Widget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ContextMenu && watched == ui->tvItems) {
+        // The menu follows the current row, not the row under the pointer.
+        const QList<QAction *> actions = itemActions(ui->tvItems->currentIndex());
+        if (!actions.isEmpty()) {
+            auto *menu = new QMenu(this);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->addActions(actions);
+            menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Widget::timerEvent(QTimerEvent *)
+{
+    sampleDue = true;
+}
+
+void Widget::slotAction()
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    if (!action)
+        return;
+    if (action == ui->actionConnect) {
+        if (dmmInf && !dmmInf->open(serialDeviceInf))
+            QMessageBox::critical(this, QString(), tr("Failed to open device."), QMessageBox::Ok);
+    } else if (action == ui->actionDisconnect) {
+        if (dmmInf)
+            dmmInf->close();
+    } else if (action == ui->actionOption) {
+        editOptions();
+    } else if (action == ui->actionClose) {
+        close();
+    }
+}
+
+void Widget::editOptions()
+{
+    DlgOption dialog(this);
+    for (int i = 0; i < dialog.cbbLanguage()->count(); ++i) {
+        if (dialog.cbbLanguage()->itemData(i).toString() == language) {
+            dialog.cbbLanguage()->setCurrentIndex(i);
+            break;
+        }
+    }
+    dialog.spinSampleRate()->setValue(sampleRate);
+    dialog.spinSamplePoints()->setValue(samplePoints);
+    dialog.cbInfinite()->setChecked(infinite);
+    dialog.cbSkipRepeat()->setChecked(skipRepeat);
+    dialog.spinSamplePoints()->setEnabled(!infinite);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    QMessageBox::information(this, QString(), tr("Changes will take effect when you restart application."),
+                             QMessageBox::Ok);
+    language = dialog.cbbLanguage()->currentData().toString();
+    sampleRate = dialog.spinSampleRate()->text().toInt();
+    samplePoints = dialog.spinSamplePoints()->text().toInt();
+    infinite = dialog.cbInfinite()->isChecked();
+    skipRepeat = dialog.cbSkipRepeat()->isChecked();
+
+    if (timerId != 0) {
+        killTimer(timerId);
+        timerId = 0;
+    }
+    if (sampleRate != 0)
+        timerId = startTimer(sampleRate, Qt::CoarseTimer);
+}
+
+void Widget::on_actionManual_triggered()
+{
+    // Looked up in the working directory; a missing file shows nothing.
+    const QFileInfo manual(QStringLiteral("Software User Manual.pdf"));
+    if (manual.exists())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(manual.absoluteFilePath()));
+}

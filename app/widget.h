@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/displayunit.h"
 #include "data/itemdata.h"
 #include "device/dmmparam.h"
 #include "export/reportcolumn.h"
@@ -16,6 +17,7 @@ class DlgSettings;
 class DmmData;
 class IDmm;
 class IMyDmm;
+class QAction;
 class QProgressDialog;
 class QStandardItem;
 class SerialDeviceInf;
@@ -29,7 +31,7 @@ class Widget;
 // The main window and the hub of the application. Its slots are defined in the
 // folder of their subsystem: app/ (window, options), data/ (items, views),
 // device/ (connection, acquisition, download, settings), export/.
-class Widget : public QMainWindow
+class Widget : public QMainWindow, public DisplayUnit
 {
     Q_OBJECT
 
@@ -38,9 +40,9 @@ public:
     ~Widget() override;
 
     // Used by DataModel to render cells in the display unit.
-    IMyDmm *myDmm() const { return myDmmInf; }
-    int tempUnit() const { return m_tempUnit; }
-    QString tempUnitText() const { return m_tempUnitText; }
+    IMyDmm *myDmm() const override { return myDmmInf; }
+    int tempUnit() const override { return m_tempUnit; }
+    QString tempUnitText() const override { return m_tempUnitText; }
 
     // Measure items (data/itemtree.cpp).
     void newItem(QString name, ItemData::DataType type);
@@ -113,12 +115,31 @@ private:
     bool loadPlugins();
     // device/connection.cpp: Connect follows the port lookup of the logger.
     bool loggerAttached() const;
+    // device/connection.cpp: at most one sample timer runs.
+    void startSampleTimer();
+    void stopSampleTimer();
+    // device/connection.cpp: "Store Data" is active; Start and live recording refuse it.
+    bool storeItemActive() const;
+    // device/acquisition.cpp: appends a reading to the active item and to every
+    // view of it; `converted` holds its four values in the display unit.
+    void recordReading(DmmData *reading, const DmmValue *converted, const QDateTime &time);
+    // app/widget.cpp: the Options action.
+    void editOptions();
     // data/itemtree.cpp: ends recording (Start follows the connection).
     void stopRecording();
+    // data/itemtree.cpp: the item actions offered for a tree row.
+    QList<QAction *> itemActions(const QModelIndex &index) const;
     // export/: the three exports and the import.
     void exportXls();
     void exportPdf();
     void importXls();
+
+    // Tests of the window reach its state directly.
+    friend class TestMainWindow;
+    friend class TestItemTree;
+    friend class TestViewRefresh;
+    friend class WidgetBench;
+    friend class TestDeviceLink;
 
     Ui::Widget *ui = nullptr;
 

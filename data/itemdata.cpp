@@ -17,6 +17,26 @@ void ItemData::append(DmmData *reading)
     m_readings.append(reading);
 }
 
+void ItemData::addToStatistics(const DmmData *reading)
+{
+    for (int quantity = 0; quantity < QuantityCount; ++quantity) {
+        const double v = reading->value(quantity).value;
+        ItemStat &s = m_stats[quantity];
+        // The first reading seeds the extremes; zero is no neutral start.
+        if (m_readings.size() == 1) {
+            s.min = v;
+            s.max = v;
+        }
+        ++s.count;
+        if (!(v > s.min))
+            s.min = v;
+        if (v > s.max)
+            s.max = v;
+        s.sum += v;
+        s.avg = s.sum / s.count;
+    }
+}
+
 ItemStat *ItemData::stat(int quantity)
 {
     return (quantity >= 0 && quantity < 4) ? &m_stats[quantity] : nullptr;

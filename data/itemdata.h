@@ -34,8 +34,10 @@ public:
     // A copy of the list; the records stay owned by the item.
     QList<DmmData *> readings() const { return m_readings; }
     int readingCount() const { return m_readings.size(); }
-    // Takes ownership; statistics are left to Widget::updateStatistics.
+    // Takes ownership; statistics are left to addToStatistics.
     void append(DmmData *reading);
+    // Counts `reading`, which has just been appended, into the four records.
+    void addToStatistics(const DmmData *reading);
     ItemStat *stat(int quantity);
     const ItemStat *stat(int quantity) const;
     // Deletes every reading and zeroes the statistics.

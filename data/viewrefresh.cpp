@@ -1,4 +1,60 @@
 #include "app/widget.h"
 
-void Widget::rebuildViews() {}
-void Widget::updateStatTable() {}
+#include "chart/chartpoint.h"
+#include "chart/dmmchart.h"
+#include "data/datamodel.h"
+#include "data/dmmdata.h"
+#include "ui_widget.h"
+
+#include <array>
+
+void Widget::rebuildViews()
+{
+    if (!activeItem)
+        return;
+    const QList<DmmData *> readings = activeItem->readings();
+    dataModel->clearReadings();
+    dataModel->setReadings(readings);
+    ui->tv->scrollToBottom();
+
+    // No debug line per reading: a large item would spend its rebuild logging.
+    std::array<QList<ChartPoint *>, QuantityCount> points;
+    for (QList<ChartPoint *> &list : points)
+        list.reserve(readings.size());
+    for (const DmmData *reading : readings) {
+        const QDateTime time = reading->displayTime();
+        for (int quantity = 0; quantity < QuantityCount; ++quantity) {
+            const DmmValue converted = displayValue(reading, quantity);
+            points[quantity].append(new ChartPoint(converted.value, converted.text, time, -1, -1,
+                                                   displayText(converted, quantity)));
+        }
+    }
+
+    const std::array<DMMChart *, QuantityCount> charts = {ui->chartTemp, ui->chartHumi, ui->chartDewPoint,
+                                                          ui->chartWetBulb};
+    for (int quantity = 0; quantity < QuantityCount; ++quantity) {
+        charts[quantity]->clearPoints();
+        charts[quantity]->addPoints(points[quantity], 0);
+    }
+    updateStatTable();
+}
+
+void Widget::updateStatTable()
+{
+    if (!activeItem)
+        return;
+    // Statistics are kept in Celsius; only this table shows them in Fahrenheit.
+    const bool fahrenheit = tempUnit() == 1;
+    for (int quantity = 0; quantity < QuantityCount; ++quantity) {
+        const ItemStat *stat = activeItem->stat(quantity);
+        const bool convert = fahrenheit && quantity != QuantityHumidity;
+        const auto text = [convert](double v) {
+            return QStringLiteral("%1").arg(convert ? v * 1.8 + 32 : v, 0, 'f', 1);
+        };
+        const int row = quantity + 1;
+        ui->twMath->item(row, 1)->setText(QStringLiteral("%1").arg(stat->count));
+        ui->twMath->item(row, 2)->setText(text(stat->min));
+        ui->twMath->item(row, 3)->setText(text(stat->max));
+        ui->twMath->item(row, 4)->setText(text(stat->avg));
+    }
+}

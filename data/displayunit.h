@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/dmmvalue.h"
+
+#include <QString>
+
+class DmmData;
+class IMyDmm;
+
+// Where the views get the display unit from: the device plug-in that converts
+// values, and the temperature unit the device reported last. The main window
+// implements it; tests implement it with a plug-in of their own.
+class DisplayUnit
+{
+public:
+    virtual ~DisplayUnit() = default;
+
+    virtual IMyDmm *myDmm() const = 0;
+    virtual int tempUnit() const = 0;
+    virtual QString tempUnitText() const = 0;
+
+    // The reading's value of `quantity` in the display unit (the stored value
+    // unchanged when no plug-in is loaded).
+    DmmValue displayValue(const DmmData *reading, int quantity) const;
+    // "%RH" for humidity, the temperature sign for the other three.
+    QString unitText(int quantity) const;
+    // "<text> <unit>", as table cells and chart labels show a quantity.
+    QString displayText(const DmmValue &converted, int quantity) const;
+};
