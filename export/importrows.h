@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QVariant>
+#include <QVector>
+
+// One data row of an imported sheet, temperatures in degrees Celsius.
+struct ImportedReading
+{
+    int storeNo = 0;
+    QDateTime time;
+    double temperature = 0;
+    double humidity = 0;
+    double dewPoint = 0;
+    double wetBulb = 0;
+};
+
+struct ImportedRows
+{
+    QVector<ImportedReading> readings;
+    // Reading stopped at a row with fewer than six cells.
+    bool shortRow = false;
+};
+
+// Turns the rows of a sheet in the export layout into readings. The first row
+// is the header and skipped. A row counts its cells up to its last non-empty
+// one: a row missing any of its six values ends the import there. The time
+// cell is a date-time cell or a "yyyy-MM-dd hh:mm:ss" text; anything else
+// gives an invalid time.
+ImportedRows parseImportedRows(const QVector<QVector<QVariant>> &rows);

@@ -1,0 +1,160 @@
+#include "pdfreport.h"
+
+#include <QAbstractItemModel>
+#include <QDateTime>
+#include <QLine>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <climits>
+
+namespace {
+
+const QString timeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+void drawTextInBand(QPainter &painter, int right, int top, int height, const QString &text, int flags)
+{
+    const int tw = painter.fontMetrics().horizontalAdvance(text);
+    painter.drawText(QRect(right - tw, top, tw, height), flags, text);
+}
+
+void drawPage(QPainter &painter, const QAbstractItemModel &model, const QList<ReportColumn> &columns,
+              const PdfReportGeometry &g, int page, int rows, int cols)
+{
+    const int lh = g.rowUnit;
+    drawTextInBand(painter, g.right, 0, 3 * lh, QDateTime::currentDateTime().toString(timeFormat),
+                   Qt::AlignBottom);
+    drawTextInBand(painter, g.right, (g.rowsPerPage + 4) * lh, lh,
+                   QStringLiteral("%1/%2").arg(page + 1).arg(g.pages), Qt::AlignRight | Qt::AlignBottom);
+
+    painter.drawLine(g.margin, 3 * lh, g.right, 3 * lh);
+    painter.drawLine(g.margin, 4 * lh, g.right, 4 * lh);
+
+    const int first = page * g.rowsPerPage;
+    const int n = qMin(g.rowsPerPage, rows - first);
+    QVector<QLine> verticals;
+    verticals.reserve(cols + 1);
+    int x = g.margin;
+    for (int j = 0; j < cols; ++j) {
+        const int w = g.columnWidths.at(j);
+        painter.drawText(QRect(x, 3 * lh, w, lh), Qt::AlignCenter, columns.at(j).title);
+        verticals.append(QLine(x, 3 * lh, x, (n + 4) * lh));
+        x += w;
+    }
+    verticals.append(QLine(g.right, 3 * lh, g.right, (n + 4) * lh));
+    painter.drawLines(verticals);
+
+    QVector<QLine> rules;
+    rules.reserve(n * cols);
+    for (int k = 0; k < n; ++k) {
+        const int y = (4 + k) * lh;
+        x = g.margin;
+        for (int j = 0; j < cols; ++j) {
+            const int w = g.columnWidths.at(j);
+            const QString text = PdfReport::cellText(model.data(model.index(first + k, j), Qt::DisplayRole));
+            painter.drawText(QRect(x, y, w, lh), Qt::AlignHCenter | Qt::AlignBottom, text);
+            rules.append(QLine(x, y + lh, g.right, y + lh));
+            x += w;
+        }
+    }
+    painter.drawLines(rules);
+}
+
+} // namespace
+
+PdfReportGeometry PdfReportGeometry::compute(int width, int height, int lineHeight, int rows,
+                                             const QList<ReportColumn> &columns, int columnCount)
+{
+    PdfReportGeometry g;
+    g.width = width;
+    g.height = height;
+    g.margin = width / 20;
+    g.right = width - g.margin;
+    g.rowUnit = 2 * lineHeight;
+    g.rowsPerPage = g.rowUnit > 0 ? (height - 5 * g.rowUnit) / g.rowUnit : 0;
+    if (g.rowsPerPage > 0)
+        g.pages = rows / g.rowsPerPage + (rows % g.rowsPerPage ? 1 : 0);
+    const int tableWidth = width - 2 * g.margin;
+    double total = 0;
+    for (int j = 0; j < columnCount; ++j)
+        total += columns.at(j).weight;
+    for (int j = 0; j < columnCount; ++j)
+        g.columnWidths.append(total > 0 ? int(columns.at(j).weight * tableWidth / total) : 0);
+    return g;
+}
+
+namespace PdfReport {
+
+QString cellText(const QVariant &value)
+{
+    switch (value.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::QChar:
+        return QString::number(value.toInt());
+    case QMetaType::Double:
+        // Truncated, not rounded; clamped so that a huge value stays defined.
+        return QString::number(int(qBound(double(INT_MIN), value.toDouble(), double(INT_MAX))));
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(timeFormat);
+    default:
+        return value.toString();
+    }
+}
+
+bool write(const QAbstractItemModel &model, const QList<ReportColumn> &columns,
+           const QString &path, QString *error)
+{
+    auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    const int rows = model.rowCount();
+    const int cols = model.columnCount();
+    if (columns.size() < cols)
+        return fail(QStringLiteral("The report has fewer column titles than the table has columns."));
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+
+    QPdfWriter writer(&file);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return fail(QStringLiteral("The PDF document cannot be started."));
+
+    const PdfReportGeometry g = PdfReportGeometry::compute(
+        writer.width(), writer.height(), painter.fontMetrics().height(), rows, columns, cols);
+    if (g.rowsPerPage < 1) {
+        painter.end();
+        return fail(QStringLiteral("The page is too small for the table."));
+    }
+
+    QFont font = painter.font();
+    font.setPointSize(12);
+    painter.setFont(font);
+    QPen pen = painter.pen();
+    pen.setWidth(2);
+    painter.setPen(pen);
+
+    for (int page = 0; page < g.pages; ++page) {
+        drawPage(painter, model, columns, g, page, rows, cols);
+        if (page + 1 < g.pages)
+            writer.newPage();
+    }
+    if (!painter.end())
+        return fail(QStringLiteral("The PDF document cannot be completed."));
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
+} // namespace PdfReport

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "export/reportcolumn.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class QAbstractItemModel;
+
+// Page layout of the table report, in the PDF writer's device units.
+struct PdfReportGeometry
+{
+    int width = 0;       // printable width W
+    int height = 0;      // printable height H
+    int margin = 0;      // W / 20
+    int right = 0;       // W - margin
+    int rowUnit = 0;     // lh: twice the default font's line height
+    int rowsPerPage = 0;
+    int pages = 0;
+    QVector<int> columnWidths;
+
+    static PdfReportGeometry compute(int width, int height, int lineHeight, int rows,
+                                     const QList<ReportColumn> &columns, int columnCount);
+};
+
+// Writes the rows of a table model as a ruled table on A4 pages: time of
+// printing at the top of each page, "page/pages" at the bottom.
+namespace PdfReport {
+
+// The file is replaced only once the whole document is written; false with
+// the reason in `error` otherwise. `columns` needs an entry per model column.
+bool write(const QAbstractItemModel &model, const QList<ReportColumn> &columns,
+           const QString &path, QString *error = nullptr);
+
+// The text printed for a display value.
+QString cellText(const QVariant &value);
+
+}

@@ -1,0 +1,447 @@
+#include "xlswriter.h"
+
+#include "compoundfile.h"
+
+#include <QAbstractItemModel>
+#include <QDateTime>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+// Record types.
+enum : quint16 {
+    recBof = 0x0809,
+    recEof = 0x000A,
+    recCodepage = 0x0042,
+    recWindow1 = 0x003D,
+    recDateMode = 0x0022,
+    recFont = 0x0031,
+    recFormat = 0x041E,
+    recXf = 0x00E0,
+    recStyle = 0x0293,
+    recBoundSheet = 0x0085,
+    recColInfo = 0x007D,
+    recDimensions = 0x0200,
+    recRow = 0x0208,
+    recRk = 0x027E,
+    recNumber = 0x0203,
+    recLabel = 0x0204,
+    recWindow2 = 0x023E,
+};
+
+// Cell formats: the date-time and text formats get their own number format
+// records; the fifteen style XFs and the default cell XF come first, as
+// spreadsheet programs expect.
+constexpr quint16 dateFormatIndex = 164;
+constexpr quint16 textFormatIndex = 165;
+constexpr quint16 generalXf = 15;
+constexpr quint16 dateXf = 16;
+constexpr quint16 textXf = 17;
+constexpr int styleXfCount = 15;
+
+// Excel keeps at most 255 characters in a LABEL cell.
+constexpr int maxLabelChars = 255;
+constexpr int rowsPerBlock = 32;
+constexpr int dateTimeChars = 19;
+
+const char dateFormat[] = "yyyy-MM-dd hh:mm:ss";
+
+class Biff
+{
+public:
+    QByteArray bytes;
+
+    void u8(quint8 v) { bytes.append(char(v)); }
+    void u16(quint16 v)
+    {
+        char b[2];
+        qToLittleEndian(v, b);
+        bytes.append(b, 2);
+    }
+    void u32(quint32 v)
+    {
+        char b[4];
+        qToLittleEndian(v, b);
+        bytes.append(b, 4);
+    }
+    void f64(double v)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        char b[8];
+        qToLittleEndian(bits, b);
+        bytes.append(b, 8);
+    }
+    void header(quint16 type, int length)
+    {
+        u16(type);
+        u16(quint16(length));
+    }
+    // Characters of a BIFF8 string after its length: option byte, then
+    // Latin-1 when every character fits, UTF-16LE otherwise.
+    void chars(const QString &s)
+    {
+        if (isLatin1(s)) {
+            u8(0x00);
+            bytes.append(s.toLatin1());
+        } else {
+            u8(0x01);
+            for (QChar c : s)
+                u16(c.unicode());
+        }
+    }
+    static bool isLatin1(const QString &s)
+    {
+        for (QChar c : s)
+            if (c.unicode() > 0xFF)
+                return false;
+        return true;
+    }
+    static int charsSize(const QString &s) { return 1 + s.size() * (isLatin1(s) ? 1 : 2); }
+};
+
+void writeBof(Biff &b, quint16 substream)
+{
+    b.header(recBof, 16);
+    b.u16(0x0600);    // BIFF8
+    b.u16(substream); // 0x0005 globals, 0x0010 worksheet
+    b.u16(0x0DBB);
+    b.u16(0x07CC);
+    b.u32(0);
+    b.u32(0x06);
+}
+
+void writeEof(Biff &b)
+{
+    b.header(recEof, 0);
+}
+
+void writeFont(Biff &b)
+{
+    const QString name = QStringLiteral("Arial");
+    b.header(recFont, 14 + 1 + Biff::charsSize(name));
+    b.u16(200);    // 10 pt in twips
+    b.u16(0);
+    b.u16(0x7FFF); // automatic colour
+    b.u16(400);    // normal weight
+    b.u16(0);
+    b.u8(0);
+    b.u8(0);
+    b.u8(0);
+    b.u8(0);
+    b.u8(quint8(name.size()));
+    b.chars(name);
+}
+
+void writeFormat(Biff &b, quint16 index, const QString &code)
+{
+    b.header(recFormat, 2 + 2 + Biff::charsSize(code));
+    b.u16(index);
+    b.u16(quint16(code.size()));
+    b.chars(code);
+}
+
+void writeXf(Biff &b, quint16 format, bool style)
+{
+    b.header(recXf, 20);
+    b.u16(0);                       // font 0
+    b.u16(format);
+    b.u16(style ? 0xFFF5 : 0x0001); // style XF without parent / locked cell XF of style 0
+    b.u8(0x20);                     // bottom aligned
+    b.u8(0);
+    b.u8(0);
+    b.u8(style ? 0xF4 : (format ? 0x04 : 0x00));
+    b.u32(0);
+    b.u32(0);
+    b.u16(0x20C0); // default pattern colours
+}
+
+void writeGlobals(Biff &b, int *sheetOffsetPos)
+{
+    writeBof(b, 0x0005);
+    b.header(recCodepage, 2);
+    b.u16(1200); // UTF-16
+    b.header(recWindow1, 18);
+    b.u16(0);
+    b.u16(0);
+    b.u16(0x4000);
+    b.u16(0x2000);
+    b.u16(0x0038);
+    b.u16(0);
+    b.u16(0);
+    b.u16(1);
+    b.u16(0x0258);
+    b.header(recDateMode, 2);
+    b.u16(0); // 1900 date system
+    // Font index 4 does not exist in BIFF, so five records give 0-3 and 5.
+    for (int i = 0; i < 5; ++i)
+        writeFont(b);
+    writeFormat(b, dateFormatIndex, QLatin1String(dateFormat));
+    writeFormat(b, textFormatIndex, QStringLiteral("@"));
+    for (int i = 0; i < styleXfCount; ++i)
+        writeXf(b, 0, true);
+    writeXf(b, 0, false);
+    writeXf(b, dateFormatIndex, false);
+    writeXf(b, textFormatIndex, false);
+    b.header(recStyle, 4);
+    b.u16(0x8000); // built-in style "Normal" on XF 0
+    b.u8(0);
+    b.u8(0xFF);
+    const QString sheetName = QStringLiteral("Sheet1");
+    b.header(recBoundSheet, 4 + 2 + 1 + Biff::charsSize(sheetName));
+    *sheetOffsetPos = b.bytes.size();
+    b.u32(0); // patched once the sheet's position is known
+    b.u8(0);
+    b.u8(0);
+    b.u8(quint8(sheetName.size()));
+    b.chars(sheetName);
+    writeEof(b);
+}
+
+// One cell, decided before writing so that widths can be fitted first.
+struct Cell
+{
+    enum Type { Empty, Integer, Double, Date, Label } type = Empty;
+    double number = 0;
+    QString text;
+};
+
+bool fitsRk(double v, qint32 *rk)
+{
+    // An RK integer has 30 bits.
+    if (v != double(qint64(v)) || v < -(1 << 29) || v >= (1 << 29))
+        return false;
+    *rk = qint32((quint32(qint32(v)) << 2) | 0x2);
+    return true;
+}
+
+Cell makeCell(const QVariant &value, XlsColumn::Kind kind)
+{
+    Cell cell;
+    if (!value.isValid())
+        return cell;
+    if (kind == XlsColumn::Number) {
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        const int type = value.userType();
+        const bool numeric = type == QMetaType::Int || type == QMetaType::UInt
+            || type == QMetaType::LongLong || type == QMetaType::ULongLong
+            || type == QMetaType::Double || type == QMetaType::Float;
+        if (numeric && ok) {
+            cell.type = v == double(qint64(v)) ? Cell::Integer : Cell::Double;
+            cell.number = v;
+            return cell;
+        }
+    } else if (kind == XlsColumn::DateTime) {
+        const double serial = value.userType() == QMetaType::QDateTime
+            ? XlsWriter::excelSerial(value.toDateTime().toString(QLatin1String(dateFormat)))
+            : XlsWriter::excelSerial(value.toString());
+        if (serial >= 0) {
+            cell.type = Cell::Date;
+            cell.number = serial;
+            return cell;
+        }
+    }
+    cell.type = Cell::Label;
+    cell.text = value.toString().left(maxLabelChars);
+    return cell;
+}
+
+int displayChars(const Cell &cell)
+{
+    switch (cell.type) {
+    case Cell::Empty:
+        return 0;
+    case Cell::Integer:
+        return QString::number(qint64(cell.number)).size();
+    case Cell::Double:
+        return QString::number(cell.number).size();
+    case Cell::Date:
+        return dateTimeChars;
+    case Cell::Label:
+        return cell.text.size();
+    }
+    return 0;
+}
+
+void writeCell(Biff &b, quint16 row, quint16 col, const Cell &cell, XlsColumn::Kind kind)
+{
+    qint32 rk = 0;
+    switch (cell.type) {
+    case Cell::Empty:
+        return;
+    case Cell::Integer:
+        if (fitsRk(cell.number, &rk)) {
+            b.header(recRk, 10);
+            b.u16(row);
+            b.u16(col);
+            b.u16(generalXf);
+            b.u32(quint32(rk));
+            return;
+        }
+        Q_FALLTHROUGH();
+    case Cell::Double:
+    case Cell::Date:
+        b.header(recNumber, 14);
+        b.u16(row);
+        b.u16(col);
+        b.u16(cell.type == Cell::Date ? dateXf : generalXf);
+        b.f64(cell.number);
+        return;
+    case Cell::Label:
+        b.header(recLabel, 6 + 2 + Biff::charsSize(cell.text));
+        b.u16(row);
+        b.u16(col);
+        // The header row and stray texts in number columns stay general.
+        b.u16(kind == XlsColumn::Text && row > 0 ? textXf : generalXf);
+        b.u16(quint16(cell.text.size()));
+        b.chars(cell.text);
+        return;
+    }
+}
+
+void writeRowRecord(Biff &b, int row, int columns)
+{
+    b.header(recRow, 16);
+    b.u16(quint16(row));
+    b.u16(0);
+    b.u16(quint16(columns));
+    b.u16(0x00FF); // default height
+    b.u16(0);
+    b.u16(0);
+    b.u32(0x000F0100); // default XF 15; bit 8 is always set
+}
+
+} // namespace
+
+namespace XlsWriter {
+
+double excelSerial(const QString &text)
+{
+    // Fixed positions: "yyyy-MM-dd hh:mm:ss". Parsed by hand because
+    // QDateTime::fromString costs more than the rest of a large export.
+    if (text.size() != dateTimeChars)
+        return -1;
+    const ushort *s = text.utf16();
+    auto digits = [s](int from, int count, int *out) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (s[i] < '0' || s[i] > '9')
+                return false;
+            v = v * 10 + (s[i] - '0');
+        }
+        *out = v;
+        return true;
+    };
+    int y, mo, d, h, mi, se;
+    if (s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
+        return -1;
+    if (!digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d) || !digits(11, 2, &h)
+        || !digits(14, 2, &mi) || !digits(17, 2, &se))
+        return -1;
+    const QDate date(y, mo, d);
+    if (!date.isValid() || h > 23 || mi > 59 || se > 59)
+        return -1;
+    const qint64 days = date.toJulianDay() - QDate(1899, 12, 30).toJulianDay();
+    // Before March 1900 the 1900 system counts a 29 February that never was.
+    if (days < 61)
+        return -1;
+    return double(days) + (h * 3600 + mi * 60 + se) / 86400.0;
+}
+
+QByteArray workbook(const QList<XlsColumn> &columns, const QAbstractItemModel &model)
+{
+    const int rows = qMin(model.rowCount(), maxDataRows);
+    const int cols = columns.size();
+
+    // Cells first, so that the column widths are known before they are written.
+    QVector<Cell> cells(cols * (rows + 1));
+    QVector<int> widths(cols, 0);
+    for (int c = 0; c < cols; ++c) {
+        Cell &cell = cells[c];
+        cell.type = Cell::Label;
+        cell.text = columns.at(c).title;
+        widths[c] = cell.text.size();
+    }
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            Cell &cell = cells[(r + 1) * cols + c];
+            cell = makeCell(model.data(model.index(r, c), Qt::DisplayRole), columns.at(c).kind);
+            widths[c] = qMax(widths[c], displayChars(cell));
+        }
+    }
+
+    Biff b;
+    b.bytes.reserve(1024 + (rows + 1) * (20 + cols * 40));
+    int sheetOffsetPos = 0;
+    writeGlobals(b, &sheetOffsetPos);
+    qToLittleEndian(quint32(b.bytes.size()), b.bytes.data() + sheetOffsetPos);
+
+    writeBof(b, 0x0010);
+    for (int c = 0; c < cols; ++c) {
+        b.header(recColInfo, 12);
+        b.u16(quint16(c));
+        b.u16(quint16(c));
+        b.u16(quint16(qMin(255, widths[c] + 2) * 256)); // units of 1/256 character
+        b.u16(generalXf);
+        b.u16(0);
+        b.u16(0);
+    }
+    b.header(recDimensions, 14);
+    b.u32(0);
+    b.u32(quint32(rows + 1));
+    b.u16(0);
+    b.u16(quint16(cols));
+    b.u16(0);
+
+    for (int blockStart = 0; blockStart <= rows; blockStart += rowsPerBlock) {
+        const int blockEnd = qMin(rows + 1, blockStart + rowsPerBlock);
+        for (int r = blockStart; r < blockEnd; ++r)
+            writeRowRecord(b, r, cols);
+        for (int r = blockStart; r < blockEnd; ++r)
+            for (int c = 0; c < cols; ++c)
+                writeCell(b, quint16(r), quint16(c), cells.at(r * cols + c), columns.at(c).kind);
+    }
+
+    b.header(recWindow2, 18);
+    b.u16(0x06B6); // grid, headers, zeros, default colours, outline, selected, visible
+    b.u16(0);
+    b.u16(0);
+    b.u16(64);
+    b.u16(0);
+    b.u16(0);
+    b.u16(0);
+    b.u32(0);
+    writeEof(b);
+
+    return CompoundFile::wrapStream(QStringLiteral("Workbook"), b.bytes);
+}
+
+Result write(const QString &path, const QList<XlsColumn> &columns,
+             const QAbstractItemModel &model, QString *error)
+{
+    if (model.rowCount() > maxDataRows) {
+        if (error)
+            *error = QStringLiteral("%1 rows do not fit: a sheet holds at most %2 rows.")
+                         .arg(model.rowCount() + 1).arg(maxSheetRows);
+        return Result::TooManyRows;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return Result::WriteFailed;
+    }
+    const QByteArray bytes = workbook(columns, model);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return Result::WriteFailed;
+    }
+    return Result::Ok;
+}
+
+} // namespace XlsWriter

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class QAbstractItemModel;
+
+// How a table column is stored in the sheet.
+struct XlsColumn
+{
+    enum Kind {
+        Number,   // numeric values as numbers, general format
+        DateTime, // "yyyy-MM-dd hh:mm:ss" texts or date-times as real date-time cells
+        Text      // texts with the text format "@"
+    };
+    QString title;
+    Kind kind = Text;
+};
+
+// Writes a table model as an Excel 97-2003 workbook (BIFF8 in an OLE2
+// compound file): one sheet, a header row of the column titles, then one
+// sheet row per model row from its display values, columns fitted to their
+// contents.
+namespace XlsWriter {
+
+// A BIFF8 sheet has 65,536 rows; the header takes one of them.
+constexpr int maxSheetRows = 65536;
+constexpr int maxDataRows = maxSheetRows - 1;
+
+enum class Result { Ok, TooManyRows, WriteFailed };
+
+// The workbook's bytes; the model must have at most maxDataRows rows.
+QByteArray workbook(const QList<XlsColumn> &columns, const QAbstractItemModel &model);
+
+// Replaces `path` only when the whole workbook has been written; an existing
+// file is left as it was on any failure. `error` receives the reason.
+Result write(const QString &path, const QList<XlsColumn> &columns,
+             const QAbstractItemModel &model, QString *error = nullptr);
+
+// Days since 1899-12-30 plus the fraction of the day, or a negative value
+// when `text` is not a valid "yyyy-MM-dd hh:mm:ss" time.
+double excelSerial(const QString &text);
+
+}

@@ -1,0 +1,53 @@
+#!/usr/bin/python3
+"""Writes workbooks in the export's layout with xlwt, an independent writer.
+
+Usage: make_xlwt_fixtures.py OUTPUT_DIR
+  fahrenheit.xls   two readings in degrees Fahrenheit, time as date cells
+  text_times.xls   one reading in Celsius whose time is a text cell
+  short_row.xls    two readings, then a row missing its last values, then one more
+  header_only.xls  the header row alone
+"""
+import datetime
+import os
+import sys
+
+import xlwt
+
+HEADER = ["No.", "Time", "Temperature", "Humidity", "Dew Point", "Wet Bulb"]
+DATE = xlwt.easyxf(num_format_str="yyyy-MM-dd hh:mm:ss")
+TEXT = xlwt.easyxf(num_format_str="@")
+
+
+def book(path, rows):
+    wb = xlwt.Workbook(encoding="utf-8")
+    ws = wb.add_sheet("Sheet1")
+    for c, title in enumerate(HEADER):
+        ws.write(0, c, title)
+    for r, row in enumerate(rows, start=1):
+        for c, value in enumerate(row):
+            style = DATE if isinstance(value, datetime.datetime) else TEXT if c >= 2 else xlwt.Style.default_style
+            ws.write(r, c, value, style)
+    wb.save(path)
+
+
+def main(out):
+    os.makedirs(out, exist_ok=True)
+    t = datetime.datetime(2024, 3, 1, 12, 30, 5)
+    book(os.path.join(out, "fahrenheit.xls"), [
+        [7, t, "86.0 \u2109", "55.0 %RH", "50.0 \u2109", "68.0 \u2109"],
+        [8, t + datetime.timedelta(seconds=1), "32.0 \u2109", "60.5 %RH", "-4.0 \u2109", "14.0 \u2109"],
+    ])
+    book(os.path.join(out, "text_times.xls"), [
+        [3, "2023-12-31 23:59:59", "21.5 \u2103", "40.0 %RH", "7.6 \u2103", "13.9 \u2103"],
+    ])
+    book(os.path.join(out, "short_row.xls"), [
+        [1, t, "20.0 \u2103", "50.0 %RH", "9.3 \u2103", "13.8 \u2103"],
+        [2, t, "21.0 \u2103", "51.0 %RH", "10.5 \u2103", "14.9 \u2103"],
+        [3, t, "22.0 \u2103"],
+        [4, t, "23.0 \u2103", "52.0 %RH", "12.5 \u2103", "16.9 \u2103"],
+    ])
+    book(os.path.join(out, "header_only.xls"), [])
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

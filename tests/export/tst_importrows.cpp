@@ -1,0 +1,104 @@
+#include "export/importrows.h"
+
+#include <QtTest>
+
+using Row = QVector<QVariant>;
+using Rows = QVector<Row>;
+
+const QString celsius(QChar(0x2103));
+const QString fahrenheit(QChar(0x2109));
+
+class TestImportRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void values_data();
+    void values();
+    void stopsAtShortRow_data();
+    void stopsAtShortRow();
+};
+
+void TestImportRows::values_data()
+{
+    QTest::addColumn<Row>("row");
+    QTest::addColumn<int>("storeNo");
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QVector<double>>("values");
+
+    const QDateTime t(QDate(2024, 5, 6), QTime(7, 8, 9));
+    QTest::newRow("celsius, date-time cell")
+        << Row{3, t, "21.5 " + celsius, "40.2 %RH", "7.6 " + celsius, "-3.9 " + celsius}
+        << 3 << t << QVector<double>{21.5, 40.2, 7.6, -3.9};
+    QTest::newRow("fahrenheit converted, humidity not")
+        << Row{1.0, t, "86.0 " + fahrenheit, "86.0 %RH", "50.0 " + fahrenheit, "-4.0 " + fahrenheit}
+        << 1 << t << QVector<double>{30.0, 86.0, 10.0, -20.0};
+    QTest::newRow("time as text")
+        << Row{2, "2023-12-31 23:59:59", "1 " + celsius, "2 %RH", "3 " + celsius, "4 " + celsius}
+        << 2 << QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59)) << QVector<double>{1, 2, 3, 4};
+    QTest::newRow("unreadable time and numbers give invalid and 0")
+        << Row{"x", "yesterday", "warm" + celsius, "n/a%RH", "--" + celsius, "?" + celsius}
+        << 0 << QDateTime() << QVector<double>{0, 0, 0, 0};
+    QTest::newRow("unit of dew point and wet bulb not examined")
+        << Row{5, t, "68.0 " + fahrenheit, "50 %RH", "50.0 " + celsius, "50.0 X"}
+        << 5 << t << QVector<double>{20.0, 50.0, 10.0, 10.0};
+    QTest::newRow("number cell stored from a spreadsheet program")
+        << Row{4.0, t, "20 " + celsius, "50 %RH", "9.3 " + celsius, 13.8}
+        << 4 << t << QVector<double>{20.0, 50.0, 9.3, 13.0};
+}
+
+void TestImportRows::values()
+{
+    QFETCH(Row, row);
+    QFETCH(int, storeNo);
+    QFETCH(QDateTime, time);
+    QFETCH(QVector<double>, values);
+
+    // The first row is the header and skipped, whatever it holds.
+    const ImportedRows result = parseImportedRows(Rows{row, row});
+    QVERIFY(!result.shortRow);
+    QCOMPARE(result.readings.size(), 1);
+    const ImportedReading &r = result.readings.first();
+    QCOMPARE(r.storeNo, storeNo);
+    QCOMPARE(r.time, time);
+    QCOMPARE(r.temperature, values[0]);
+    QCOMPARE(r.humidity, values[1]);
+    QCOMPARE(r.dewPoint, values[2]);
+    QCOMPARE(r.wetBulb, values[3]);
+}
+
+void TestImportRows::stopsAtShortRow_data()
+{
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<int>("readings");
+    QTest::addColumn<bool>("shortRow");
+
+    const Row header{"No.", "Time", "Temperature", "Humidity", "Dew Point", "Wet Bulb"};
+    const Row good{1, "2024-01-01 00:00:00", "1 " + celsius, "2 %RH", "3 " + celsius, "4 " + celsius};
+    Row trailingEmpty = good;
+    trailingEmpty[5] = QVariant();
+    Row emptyText = good;
+    emptyText[5] = QString();
+
+    QTest::newRow("no rows") << Rows{} << 0 << false;
+    QTest::newRow("header only") << Rows{header} << 0 << false;
+    QTest::newRow("five-column range") << Rows{header, good.mid(0, 5), good} << 0 << true;
+    QTest::newRow("missing last value after two readings")
+        << Rows{header, good, good, trailingEmpty, good} << 2 << true;
+    QTest::newRow("empty text counts as missing") << Rows{header, good, emptyText} << 1 << true;
+    QTest::newRow("wider range is fine") << Rows{header, good + Row{"extra"}} << 1 << false;
+}
+
+void TestImportRows::stopsAtShortRow()
+{
+    QFETCH(Rows, rows);
+    QFETCH(int, readings);
+    QFETCH(bool, shortRow);
+
+    const ImportedRows result = parseImportedRows(rows);
+    QCOMPARE(result.readings.size(), readings);
+    QCOMPARE(result.shortRow, shortRow);
+}
+
+QTEST_APPLESS_MAIN(TestImportRows)
+#include "tst_importrows.moc"

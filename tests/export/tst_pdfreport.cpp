@@ -1,0 +1,149 @@
+#include "export/pdfreport.h"
+#include "samplereadingmodel.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QtTest>
+
+namespace {
+
+const QList<ReportColumn> reportColumns{
+    {QStringLiteral("No."), 2},       {QStringLiteral("Time"), 3},     {QStringLiteral("Temperature"), 2},
+    {QStringLiteral("Humidity"), 2},  {QStringLiteral("Dew Point"), 2}, {QStringLiteral("Wet Bulb"), 2},
+};
+
+// Rows that fit on one A4 page, measured as a reader of the layout would:
+// six row units of heading, titles and footer, each unit two default lines.
+int rowsPerA4Page()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&writer);
+    const int lh = 2 * painter.fontMetrics().height();
+    return (writer.height() - 5 * lh) / lh;
+}
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestPdfReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pages_data();
+    void pages();
+    void columnWidths();
+    void cellText_data();
+    void cellText();
+    void unwritablePathFails();
+
+private:
+    QTemporaryDir dir;
+};
+
+void TestPdfReport::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("poppler-utils (pdfinfo, pdftotext) are not installed");
+}
+
+void TestPdfReport::pages_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pages");
+    const int perPage = rowsPerA4Page();
+    QVERIFY(perPage > 10);
+    QTest::newRow("one row") << 1 << 1;
+    QTest::newRow("exactly one page") << perPage << 1;
+    QTest::newRow("one row over") << perPage + 1 << 2;
+    QTest::newRow("three pages") << 2 * perPage + 5 << 3;
+}
+
+void TestPdfReport::pages()
+{
+    QFETCH(int, rows);
+    QFETCH(int, pages);
+    SampleReadingModel model(rows);
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    QString error;
+    QVERIFY2(PdfReport::write(model, reportColumns, path, &error), qPrintable(error));
+
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+    QVERIFY(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12]"))));
+
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QStringList pageTexts = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(pageTexts.size(), pages);
+    for (int i = 0; i < pages; ++i) {
+        const QString &page = pageTexts.at(i);
+        for (const ReportColumn &column : reportColumns)
+            QVERIFY2(page.contains(column.title), qPrintable(column.title));
+        QVERIFY2(page.contains(QStringLiteral("%1/%2").arg(i + 1).arg(pages)), qPrintable(page.right(200)));
+        QVERIFY(page.contains(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d"))));
+    }
+    // The last row lands on the last page with all its cells.
+    const QString &last = pageTexts.last();
+    for (int c = 1; c < 6; ++c)
+        QVERIFY2(last.contains(model.index(rows - 1, c).data().toString()), qPrintable(last.right(400)));
+    QVERIFY(last.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(rows))));
+}
+
+void TestPdfReport::columnWidths()
+{
+    const PdfReportGeometry g = PdfReportGeometry::compute(9000, 13000, 100, 1000, reportColumns, 6);
+    QCOMPARE(g.margin, 450);
+    QCOMPARE(g.right, 8550);
+    QCOMPARE(g.rowUnit, 200);
+    QCOMPARE(g.rowsPerPage, 60);
+    QCOMPARE(g.pages, 17);
+    // Table width 8100: the time column 3/13, the others 2/13, truncated.
+    QCOMPARE(g.columnWidths, (QVector<int>{1246, 1869, 1246, 1246, 1246, 1246}));
+}
+
+void TestPdfReport::cellText_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("integer") << QVariant(42) << "42";
+    QTest::newRow("double truncated") << QVariant(12.9) << "12";
+    QTest::newRow("negative double truncated") << QVariant(-3.7) << "-3";
+    QTest::newRow("64-bit integer") << QVariant(qint64(7)) << "7";
+    QTest::newRow("string unchanged") << QVariant(QStringLiteral("21.5 \u2103")) << "21.5 \u2103";
+    QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))) << "2024-01-02 03:04:05";
+    QTest::newRow("other type") << QVariant(true) << "true";
+}
+
+void TestPdfReport::cellText()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QCOMPARE(PdfReport::cellText(value), text);
+}
+
+void TestPdfReport::unwritablePathFails()
+{
+    SampleReadingModel model(5);
+    const QString path = dir.filePath(QStringLiteral("missing-folder/report.pdf"));
+    QString error;
+    QVERIFY(!PdfReport::write(model, reportColumns, path, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_MAIN(TestPdfReport)
+#include "tst_pdfreport.moc"

@@ -1,0 +1,277 @@
+#include "export/importrows.h"
+#include "export/xlsreader.h"
+#include "export/xlswriter.h"
+#include "samplereadingmodel.h"
+
+#include <QtTest>
+
+namespace {
+
+const QList<XlsColumn> readingColumns{
+    {QStringLiteral("No."), XlsColumn::Number},
+    {QStringLiteral("Time"), XlsColumn::DateTime},
+    {QStringLiteral("Temperature"), XlsColumn::Text},
+    {QStringLiteral("Humidity"), XlsColumn::Text},
+    {QStringLiteral("Dew Point"), XlsColumn::Text},
+    {QStringLiteral("Wet Bulb"), XlsColumn::Text},
+};
+
+const QString python = QStringLiteral("/usr/bin/python3");
+
+QString sourceDir()
+{
+    return qEnvironmentVariable("HB752_SOURCE_DIR") + QStringLiteral("/tests/export");
+}
+
+bool pythonHas(const QString &module)
+{
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QStringLiteral("import ") + module});
+    return p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestXlsWorkbook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void readableByXlrd_data();
+    void readableByXlrd();
+    void exportThenImport();
+    void xlwtWorkbooksImport_data();
+    void xlwtWorkbooksImport();
+    void unreadableFilesFail_data();
+    void unreadableFilesFail();
+    void tooManyRowsWritesNothing();
+    void unwritablePathFails();
+    void serialOfTimeTexts_data();
+    void serialOfTimeTexts();
+
+private:
+    QTemporaryDir dir;
+};
+
+void TestXlsWorkbook::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
+
+void TestXlsWorkbook::readableByXlrd_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("sign");
+    QTest::newRow("one row") << 1 << QString(QChar(0x2103));
+    QTest::newRow("100 rows, fahrenheit") << 100 << QString(QChar(0x2109));
+    // About 10 MB: more FAT sectors than the header lists, so a DIFAT chain.
+    QTest::newRow("full sheet") << XlsWriter::maxDataRows << QString(QChar(0x2103));
+}
+
+void TestXlsWorkbook::readableByXlrd()
+{
+    if (!pythonHas(QStringLiteral("xlrd")))
+        QSKIP("/usr/bin/python3 has no xlrd");
+    QFETCH(int, rows);
+    QFETCH(QString, sign);
+
+    SampleReadingModel model(rows, sign);
+    const QString path = dir.filePath(QStringLiteral("xlrd.xls"));
+    QString error;
+    QCOMPARE(XlsWriter::write(path, readingColumns, model, &error), XlsWriter::Result::Ok);
+
+    // The display texts the workbook must hold, for the independent check.
+    QFile expected(dir.filePath(QStringLiteral("expected.tsv")));
+    QVERIFY(expected.open(QIODevice::WriteOnly));
+    QTextStream out(&expected);
+    out.setCodec("UTF-8");
+    for (int r = 0; r < rows; ++r) {
+        QStringList cells;
+        for (int c = 0; c < 6; ++c)
+            cells << model.index(r, c).data().toString();
+        out << cells.join(QLatin1Char('\t')) << '\n';
+    }
+    out.flush();
+    expected.close();
+
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(python, {sourceDir() + QStringLiteral("/check_xls.py"), path, expected.fileName()});
+    QVERIFY(check.waitForFinished(120000));
+    QVERIFY2(check.exitCode() == 0, check.readAll().constData());
+}
+
+void TestXlsWorkbook::exportThenImport()
+{
+    const int rows = 300;
+    SampleReadingModel model(rows, QString(QChar(0x2109)));
+    const QString path = dir.filePath(QStringLiteral("roundtrip.xls"));
+    QCOMPARE(XlsWriter::write(path, readingColumns, model), XlsWriter::Result::Ok);
+
+    const XlsSheet sheet = XlsReader::readFirstSheet(path);
+    QVERIFY2(sheet.ok, qPrintable(sheet.error));
+    QCOMPARE(sheet.rows.size(), rows + 1);
+    QCOMPARE(sheet.rows.at(0).value(5).toString(), QStringLiteral("Wet Bulb"));
+    QCOMPARE(sheet.rows.at(1).at(1).userType(), int(QMetaType::QDateTime));
+
+    const ImportedRows imported = parseImportedRows(sheet.rows);
+    QVERIFY(!imported.shortRow);
+    QCOMPARE(imported.readings.size(), rows);
+    for (int r = 0; r < rows; ++r) {
+        const ImportedReading &reading = imported.readings.at(r);
+        QCOMPARE(reading.storeNo, r + 1);
+        QCOMPARE(reading.time, SampleReadingModel::timeOf(r));
+        // The sample texts are Fahrenheit numbers: back to Celsius on import.
+        QCOMPARE(reading.temperature, (SampleReadingModel::temperatureOf(r) - 32) / 1.8);
+        QCOMPARE(reading.humidity, SampleReadingModel::humidityOf(r));
+    }
+}
+
+void TestXlsWorkbook::xlwtWorkbooksImport_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("readings");
+    QTest::addColumn<bool>("shortRow");
+    QTest::addColumn<QDateTime>("firstTime");
+    QTest::addColumn<QVector<double>>("firstValues");
+
+    const QDateTime t(QDate(2024, 3, 1), QTime(12, 30, 5));
+    QTest::newRow("fahrenheit") << "fahrenheit.xls" << 2 << false << t
+                                << QVector<double>{7, 30.0, 55.0, 10.0, 20.0};
+    QTest::newRow("time as text") << "text_times.xls" << 1 << false
+                                  << QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59))
+                                  << QVector<double>{3, 21.5, 40.0, 7.6, 13.9};
+    QTest::newRow("short row stops") << "short_row.xls" << 2 << true << t
+                                     << QVector<double>{1, 20.0, 50.0, 9.3, 13.8};
+    QTest::newRow("header only") << "header_only.xls" << 0 << false << QDateTime()
+                                 << QVector<double>{};
+}
+
+void TestXlsWorkbook::xlwtWorkbooksImport()
+{
+    if (!pythonHas(QStringLiteral("xlwt")))
+        QSKIP("/usr/bin/python3 has no xlwt");
+    QFETCH(QString, file);
+    QFETCH(int, readings);
+    QFETCH(bool, shortRow);
+    QFETCH(QDateTime, firstTime);
+    QFETCH(QVector<double>, firstValues);
+
+    const QString fixtures = dir.filePath(QStringLiteral("xlwt"));
+    if (!QFile::exists(fixtures + QLatin1Char('/') + file)) {
+        QProcess make;
+        make.setProcessChannelMode(QProcess::MergedChannels);
+        make.start(python, {sourceDir() + QStringLiteral("/make_xlwt_fixtures.py"), fixtures});
+        QVERIFY(make.waitForFinished(60000));
+        QVERIFY2(make.exitCode() == 0, make.readAll().constData());
+    }
+
+    const XlsSheet sheet = XlsReader::readFirstSheet(fixtures + QLatin1Char('/') + file);
+    QVERIFY2(sheet.ok, qPrintable(sheet.error));
+    const ImportedRows imported = parseImportedRows(sheet.rows);
+    QCOMPARE(imported.readings.size(), readings);
+    QCOMPARE(imported.shortRow, shortRow);
+    if (readings == 0)
+        return;
+    const ImportedReading &r = imported.readings.first();
+    QCOMPARE(r.time, firstTime);
+    QCOMPARE(double(r.storeNo), firstValues[0]);
+    QCOMPARE(r.temperature, firstValues[1]);
+    QCOMPARE(r.humidity, firstValues[2]);
+    QCOMPARE(r.dewPoint, firstValues[3]);
+    QCOMPARE(r.wetBulb, firstValues[4]);
+}
+
+void TestXlsWorkbook::unreadableFilesFail_data()
+{
+    QTest::addColumn<QByteArray>("content");
+
+    SampleReadingModel model(200);
+    const QByteArray good = XlsWriter::workbook(readingColumns, model);
+    QByteArray noWorkbookStream = good;
+    // Rename the stream so that the container holds no workbook.
+    const QByteArray name = QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16);
+    noWorkbookStream.replace(noWorkbookStream.indexOf(name), name.size(), QByteArray("X\0o\0r\0k\0b\0o\0o\0k\0", 16));
+
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("text file") << QByteArray("No.;Time;Temperature\n1;2024-01-01 00:00:00;20.0\n");
+    QTest::newRow("header sector only") << good.left(512);
+    QTest::newRow("truncated in the middle") << good.left(good.size() / 2);
+    QTest::newRow("zip container") << QByteArray("PK\x03\x04", 4) + QByteArray(2000, '\0');
+    QTest::newRow("compound file without workbook stream") << noWorkbookStream;
+
+    // Inputs found by fuzzing the reader, each named for its fault.
+    const QDir fixtures(sourceDir() + QStringLiteral("/fixtures"));
+    for (const QString &file : fixtures.entryList({QStringLiteral("*.xls")}, QDir::Files))
+        QTest::newRow(qPrintable(file)) << readAll(fixtures.filePath(file));
+}
+
+void TestXlsWorkbook::unreadableFilesFail()
+{
+    QFETCH(QByteArray, content);
+    const QString path = dir.filePath(QStringLiteral("bad.xls"));
+    QVERIFY(writeFile(path, content));
+
+    const XlsSheet sheet = XlsReader::readFirstSheet(path);
+    QVERIFY(!sheet.ok);
+    QVERIFY(!sheet.error.isEmpty());
+    QVERIFY(sheet.rows.isEmpty());
+}
+
+void TestXlsWorkbook::tooManyRowsWritesNothing()
+{
+    const QString path = dir.filePath(QStringLiteral("limit.xls"));
+    QVERIFY(writeFile(path, "previous content"));
+
+    SampleReadingModel model(XlsWriter::maxDataRows + 1);
+    QString error;
+    QCOMPARE(XlsWriter::write(path, readingColumns, model, &error), XlsWriter::Result::TooManyRows);
+    QVERIFY(error.contains(QLatin1String("65536")));
+    QCOMPARE(readAll(path), QByteArray("previous content"));
+}
+
+void TestXlsWorkbook::unwritablePathFails()
+{
+    SampleReadingModel model(3);
+    const QString path = dir.filePath(QStringLiteral("missing-folder/out.xls"));
+    QString error;
+    QCOMPARE(XlsWriter::write(path, readingColumns, model, &error), XlsWriter::Result::WriteFailed);
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestXlsWorkbook::serialOfTimeTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("serial");
+    QTest::newRow("first day after the missing leap day") << "1900-03-01 00:00:00" << 61.0;
+    QTest::newRow("before March 1900 stays text") << "1900-02-28 23:59:59" << -1.0;
+    QTest::newRow("noon") << "2024-02-29 12:00:00" << 45351.5;
+    QTest::newRow("not a date") << "2024-02-30 12:00:00" << -1.0;
+    QTest::newRow("bad time") << "2024-02-28 24:00:00" << -1.0;
+    QTest::newRow("other format") << "28.02.2024 12:00:00" << -1.0;
+    QTest::newRow("too short") << "2024-02-28" << -1.0;
+}
+
+void TestXlsWorkbook::serialOfTimeTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(double, serial);
+    QCOMPARE(XlsWriter::excelSerial(text), serial);
+}
+
+QTEST_GUILESS_MAIN(TestXlsWorkbook)
+#include "tst_xlsworkbook.moc"
