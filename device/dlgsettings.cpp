@@ -83,6 +83,11 @@ void DlgSettings::setParam(DmmParam *param)
     ui->cbbUnit->setCurrentIndex(param->unit);
 }
 
+void DlgSettings::setWriteEnabled(bool enabled)
+{
+    ui->pushButton->setEnabled(enabled);
+}
+
 double DlgSettings::toDisplay(double canonical, FieldKind kind, int unit)
 {
     if (unit != Fahrenheit)

@@ -24,6 +24,8 @@ public:
 
     // Keeps param (owned by the device plug-in) and shows it.
     void setParam(DmmParam *param);
+    // Write is held disabled between a write and its confirmation.
+    void setWriteEnabled(bool enabled);
 
 signals:
     void writeDmmParam(DmmParam *param);

@@ -1,8 +1,101 @@
 #include "app/widget.h"
 
-void Widget::on_actionItemDownload_triggered() {}
-void Widget::slotStoreNum(int, int) {}
-void Widget::slotDisplayStore(const DmmData *) {}
-void Widget::slotUpdateStoreCount(int) {}
-void Widget::slotDownLoadProgressFinished(int) {}
-void Widget::slotDownloadProgressCanceled() {}
+#include "chart/dmmchart.h"
+#include "data/datamodel.h"
+#include "data/tvitemmodel.h"
+#include "data/dmmdata.h"
+#include "device/idmm.h"
+#include "device/imydmm.h"
+#include "ui_widget.h"
+
+#include <QDebug>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QProgressDialog>
+
+void Widget::on_actionItemDownload_triggered()
+{
+    if (dmmInf && myDmmInf && dmmInf->isOpen())
+        myDmmInf->readStoreCount();
+}
+
+void Widget::slotUpdateStoreCount(int count)
+{
+    qDebug() << "slotUpdateStoreCount";
+    if (count == 0) {
+        QMessageBox::information(this, QString(), tr("The storing data is empty."), QMessageBox::Ok);
+        return;
+    }
+
+    dataModel->clearReadings();
+    for (DMMChart *chart : {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb})
+        chart->clearPoints();
+    const QModelIndex storeRow = itemModel->index(0, 0);
+    if (auto *store = storeRow.data(TvItemModel::ItemDataRole).value<ItemData *>())
+        store->clear();
+    ui->tvItems->setCurrentIndex(storeRow);
+    itemSetToActive(storeRow);
+
+    // A dialog left over from a transfer that never finished is not reused.
+    if (progressDialog)
+        progressDialog->close();
+    auto *dialog = new QProgressDialog(this);
+    auto *bar = new QProgressBar(dialog);
+    bar->setFormat(QStringLiteral("%v/%m"));
+    bar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    dialog->setBar(bar);
+    dialog->setLabelText(tr("Downdloading..."));
+    dialog->setRange(0, count);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(1);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setMinimumWidth(260);
+    dialog->setCancelButton(nullptr);
+    dialog->show();
+    progressDialog = dialog;
+    connect(dialog, &QProgressDialog::canceled, this, &Widget::slotDownloadProgressCanceled);
+    connect(dialog, &QDialog::finished, this, &Widget::slotDownLoadProgressFinished);
+
+    ui->actionItemDownload->setEnabled(false);
+    myDmmInf->readStore();
+}
+
+void Widget::slotStoreNum(int total, int num)
+{
+    if (progressDialog) {
+        progressDialog->setRange(0, total);
+        // setValue runs the event loop of a modal dialog: the user may close
+        // it in there, so the guarded pointer is read again afterwards.
+        progressDialog->setValue(num);
+    }
+    if (num != total)
+        return;
+    // The dialog hid itself at its maximum; closing it also frees it.
+    if (progressDialog)
+        progressDialog->close();
+    QMessageBox::information(this, QString(), tr("All stored data have been downloaded."), QMessageBox::Ok);
+    ui->actionItemDownload->setEnabled(true);
+}
+
+void Widget::slotDisplayStore(const DmmData *record)
+{
+    if (!myDmmInf || !activeItem || activeItem->type() != ItemData::StoreRoot) {
+        delete record;
+        return;
+    }
+    DmmValue converted[QuantityCount];
+    for (int quantity = 0; quantity < QuantityCount; ++quantity)
+        converted[quantity] = displayValue(record, quantity);
+    recordReading(const_cast<DmmData *>(record), converted, record->storeTime());
+}
+
+void Widget::slotDownLoadProgressFinished(int result)
+{
+    Q_UNUSED(result)
+    progressDialog = nullptr;
+}
+
+void Widget::slotDownloadProgressCanceled()
+{
+    progressDialog = nullptr;
+}

@@ -1,8 +1,59 @@
 #include "app/widget.h"
 
-void Widget::on_actionSettings_triggered() {}
-void Widget::slotUpdateParam(DmmParam *) {}
-void Widget::slotWriteDmmParam(DmmParam *) {}
-void Widget::updateDatetime(QDateTime) {}
-void Widget::slotResponseResult(int, int) {}
-void Widget::slotSingleShot() {}
+#include "device/dlgsettings.h"
+#include "device/imydmm.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+void Widget::on_actionSettings_triggered()
+{
+    if (!myDmmInf)
+        return;
+    settingsDialog = new DlgSettings(this);
+    connect(settingsDialog, &DlgSettings::writeDmmParam, this, &Widget::slotWriteDmmParam);
+    connect(settingsDialog, &DlgSettings::updateDatetime, this, &Widget::updateDatetime);
+    myDmmInf->readParam();
+    settingsDialog->exec();
+    delete settingsDialog;
+    settingsDialog = nullptr;
+}
+
+void Widget::slotUpdateParam(DmmParam *param)
+{
+    if (settingsDialog)
+        settingsDialog->setParam(param);
+    const int previousUnit = m_tempUnit;
+    m_tempUnit = param->unit;
+    m_tempUnitText = m_tempUnit == 1 ? QStringLiteral("℉") : QStringLiteral("℃");
+    if (m_tempUnit != previousUnit)
+        rebuildViews();
+}
+
+void Widget::slotWriteDmmParam(DmmParam *param)
+{
+    if (settingsDialog)
+        settingsDialog->setWriteEnabled(false);
+    myDmmInf->writeParam(param);
+    // The instrument's own values come back and replace what the dialog shows.
+    myDmmInf->readParam();
+}
+
+void Widget::updateDatetime(QDateTime time)
+{
+    myDmmInf->setDateTime(time);
+}
+
+void Widget::slotResponseResult(int code, int rst)
+{
+    // Deferred, so that no message box opens inside the plug-in's emission.
+    if (code == 3 && rst == 1)
+        QTimer::singleShot(0, this, &Widget::slotSingleShot);
+}
+
+void Widget::slotSingleShot()
+{
+    if (settingsDialog)
+        settingsDialog->setWriteEnabled(true);
+    QMessageBox::information(this, QString(), tr("Parameters saved successfully."), QMessageBox::Ok);
+}
