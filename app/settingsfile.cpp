@@ -1,4 +1,56 @@
+#include "app/optionsfile.h"
 #include "app/widget.h"
 
-void Widget::saveSettings() {}
-void Widget::restoreSettings() {}
+#include "ui_widget.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace {
+
+QString optionsPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/options.xml");
+}
+
+} // namespace
+
+void Widget::restoreSettings()
+{
+    OptionValues values;
+    values.language = language;
+    values.samplePoints = samplePoints;
+    values.infinite = infinite;
+    values.sampleRate = sampleRate;
+    values.skipRepeat = skipRepeat;
+    if (!OptionsFile::load(optionsPath(), values))
+        return;
+
+    // Blocks absent from the file stay empty, which the toolkit rejects
+    // without touching the window.
+    restoreGeometry(values.geometry);
+    restoreState(values.state, 0);
+    ui->splitter->restoreState(values.splitterState);
+    ui->splitter_2->restoreState(values.splitter2State);
+    language = values.language;
+    samplePoints = values.samplePoints;
+    infinite = values.infinite;
+    sampleRate = values.sampleRate;
+    skipRepeat = values.skipRepeat;
+}
+
+void Widget::saveSettings()
+{
+    OptionValues values;
+    values.geometry = saveGeometry();
+    values.state = saveState(0);
+    values.splitterState = ui->splitter->saveState();
+    values.splitter2State = ui->splitter_2->saveState();
+    values.language = language;
+    values.samplePoints = samplePoints;
+    values.infinite = infinite;
+    values.sampleRate = sampleRate;
+    values.skipRepeat = skipRepeat;
+    if (!OptionsFile::save(optionsPath(), values))
+        QMessageBox::warning(this, QString(), tr("Can not open file."), QMessageBox::Ok);
+}

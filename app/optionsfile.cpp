@@ -1,0 +1,118 @@
+#include "app/optionsfile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QString rootName = QStringLiteral("options");
+
+int toInteger(const QStringRef &text)
+{
+    return text.toInt(); // 0 when the text is not a number
+}
+
+bool toBool(const QStringRef &text)
+{
+    return text.toLongLong() != 0;
+}
+
+QByteArray toBlock(const QStringRef &text)
+{
+    return QByteArray::fromHex(text.toLatin1());
+}
+
+void apply(const QString &name, const QStringRef &text, OptionValues &values)
+{
+    if (name == QLatin1String("Geometry"))
+        values.geometry = toBlock(text);
+    else if (name == QLatin1String("State"))
+        values.state = toBlock(text);
+    else if (name == QLatin1String("SplitterState"))
+        values.splitterState = toBlock(text);
+    else if (name == QLatin1String("Splitter2State"))
+        values.splitter2State = toBlock(text);
+    else if (name == QLatin1String("Language"))
+        values.language = text.toString();
+    else if (name == QLatin1String("SamplePoints"))
+        values.samplePoints = toInteger(text);
+    else if (name == QLatin1String("Infinite"))
+        values.infinite = toBool(text);
+    else if (name == QLatin1String("SampleRate"))
+        values.sampleRate = toInteger(text);
+    else if (name == QLatin1String("SkipRepeat"))
+        values.skipRepeat = toBool(text);
+}
+
+} // namespace
+
+void OptionsFile::read(QIODevice *device, OptionValues &values)
+{
+    QXmlStreamReader xml(device);
+    QString name; // most recent start element below the root, until its text is used
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (xml.name() != rootName)
+                name = xml.name().toString();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!xml.isWhitespace() && !name.isEmpty()) {
+                apply(name, xml.text(), values);
+                name.clear();
+            }
+            break;
+        default:
+            break; // an Invalid token ends the loop through atEnd()
+        }
+    }
+}
+
+void OptionsFile::write(QIODevice *device, const OptionValues &values)
+{
+    QXmlStreamWriter xml(device);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(4);
+    xml.writeStartDocument();
+    xml.writeStartElement(rootName);
+    xml.writeTextElement(QStringLiteral("Geometry"), QString::fromLatin1(values.geometry.toHex()));
+    xml.writeTextElement(QStringLiteral("State"), QString::fromLatin1(values.state.toHex()));
+    xml.writeTextElement(QStringLiteral("SplitterState"), QString::fromLatin1(values.splitterState.toHex()));
+    xml.writeTextElement(QStringLiteral("Splitter2State"), QString::fromLatin1(values.splitter2State.toHex()));
+    xml.writeTextElement(QStringLiteral("Language"), values.language);
+    xml.writeTextElement(QStringLiteral("SamplePoints"), QString::number(values.samplePoints));
+    xml.writeTextElement(QStringLiteral("Infinite"), values.infinite ? QStringLiteral("1") : QStringLiteral("0"));
+    xml.writeTextElement(QStringLiteral("SampleRate"), QString::number(values.sampleRate));
+    xml.writeTextElement(QStringLiteral("SkipRepeat"), values.skipRepeat ? QStringLiteral("1") : QStringLiteral("0"));
+    xml.writeEndElement();
+    xml.writeEndDocument();
+}
+
+bool OptionsFile::load(const QString &path, OptionValues &values)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    read(&file, values);
+    return true;
+}
+
+bool OptionsFile::save(const QString &path, const OptionValues &values)
+{
+    QBuffer content;
+    content.open(QIODevice::WriteOnly);
+    write(&content, values);
+
+    // One unbuffered write, checked here: a short write (disk full, file size
+    // limit) would otherwise be lost in the final flush, which QSaveFile's
+    // commit does not check, and a truncated file would replace the old one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (file.write(content.data()) != content.size())
+        return false; // the destructor discards the partial copy
+    return file.commit();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+// What options.xml holds. The four blocks are opaque toolkit state (window
+// geometry, window state, the two splitters); an empty block means "nothing to
+// restore", which the toolkit rejects and so leaves the window as it is.
+struct OptionValues
+{
+    QByteArray geometry;
+    QByteArray state;
+    QByteArray splitterState;
+    QByteArray splitter2State;
+    QString language = QStringLiteral("Default");
+    int samplePoints = 1000;
+    bool infinite = true;
+    int sampleRate = 500;
+    bool skipRepeat = false;
+};
+
+// Reading and writing options.xml. Reading is forgiving: it applies every
+// element it recognises, wherever it sits, and keeps what it has when the XML
+// turns malformed; elements that do not occur leave their value unchanged.
+namespace OptionsFile {
+
+void read(QIODevice *device, OptionValues &values);
+void write(QIODevice *device, const OptionValues &values);
+
+// False when the file cannot be opened; values stay unchanged then.
+bool load(const QString &path, OptionValues &values);
+// Replaces the file atomically; false when it cannot be written, and then any
+// previous file is left as it was.
+bool save(const QString &path, const OptionValues &values);
+
+} // namespace OptionsFile

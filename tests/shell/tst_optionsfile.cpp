@@ -1,0 +1,276 @@
+#include "app/optionsfile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+Q_DECLARE_METATYPE(OptionValues)
+
+namespace {
+
+// Values unlike the defaults, so a read that leaves a field alone is visible.
+OptionValues before()
+{
+    OptionValues values;
+    values.geometry = QByteArray("\x01\x02", 2);
+    values.state = QByteArray("\x03", 1);
+    values.splitterState = QByteArray("\x04", 1);
+    values.splitter2State = QByteArray("\x05", 1);
+    values.language = QStringLiteral("before");
+    values.samplePoints = 7;
+    values.infinite = false;
+    values.sampleRate = 9;
+    values.skipRepeat = true;
+    return values;
+}
+
+void compareValues(const OptionValues &actual, const OptionValues &expected)
+{
+    QCOMPARE(actual.geometry.toHex(), expected.geometry.toHex());
+    QCOMPARE(actual.state.toHex(), expected.state.toHex());
+    QCOMPARE(actual.splitterState.toHex(), expected.splitterState.toHex());
+    QCOMPARE(actual.splitter2State.toHex(), expected.splitter2State.toHex());
+    QCOMPARE(actual.language, expected.language);
+    QCOMPARE(actual.samplePoints, expected.samplePoints);
+    QCOMPARE(actual.infinite, expected.infinite);
+    QCOMPARE(actual.sampleRate, expected.sampleRate);
+    QCOMPARE(actual.skipRepeat, expected.skipRepeat);
+}
+
+QByteArray written(const OptionValues &values)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    OptionsFile::write(&buffer, values);
+    return buffer.data();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestOptionsFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void read_data();
+    void read();
+    void writtenForm();
+    void roundTripNormalisesValues();
+    void saveReplacesFile();
+    void failedSaveKeepsOldFile_data();
+    void failedSaveKeepsOldFile();
+};
+
+void TestOptionsFile::read_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<OptionValues>("expected");
+
+    QTest::newRow("empty file") << QByteArray() << before();
+
+    OptionValues v = before();
+    v.language = QStringLiteral("zh-CN");
+    QTest::newRow("only Language") << QByteArray("<options><Language>zh-CN</Language></options>") << v;
+
+    v = before();
+    v.sampleRate = 0;
+    QTest::newRow("letters in SampleRate") << QByteArray("<options><SampleRate>fast</SampleRate></options>") << v;
+
+    v = before();
+    v.samplePoints = -5;
+    v.sampleRate = 250;
+    QTest::newRow("negative and padded numbers")
+        << QByteArray("<options><SamplePoints>-5</SamplePoints><SampleRate> 250 </SampleRate></options>") << v;
+
+    v = before();
+    v.infinite = true;
+    v.skipRepeat = false;
+    QTest::newRow("bool 2 is true, letters are false")
+        << QByteArray("<options><Infinite>2</Infinite><SkipRepeat>yes</SkipRepeat></options>") << v;
+
+    v = before();
+    v.geometry = QByteArray::fromHex("01abff");
+    v.splitterState = QByteArray::fromHex("c0de");
+    QTest::newRow("upper-case hex")
+        << QByteArray("<options><Geometry>01ABFF</Geometry><SplitterState>C0dE</SplitterState></options>") << v;
+
+    v = before();
+    v.language = QStringLiteral("a<b&c");
+    QTest::newRow("escaped text") << QByteArray("<options><Language>a&lt;b&amp;c</Language></options>") << v;
+
+    v = before();
+    v.skipRepeat = false;
+    v.sampleRate = 250;
+    v.splitter2State = QByteArray::fromHex("aa");
+    QTest::newRow("nested, out of order, unknown and foreign root")
+        << QByteArray("<settings><SkipRepeat>0</SkipRepeat><Unknown>5</Unknown>"
+                      "<group><deeper><SampleRate>250</SampleRate></deeper></group>"
+                      "<Splitter2State>aa</Splitter2State></settings>")
+        << v;
+
+    QTest::newRow("names are case-sensitive, blank text is ignored")
+        << QByteArray("<options><language>x</language><Language>  \n  </Language>"
+                      "<SAMPLERATE>1</SAMPLERATE></options>")
+        << before();
+
+    v = before();
+    v.sampleRate = 250;
+    QTest::newRow("malformed keeps what came before")
+        << QByteArray("<options><SampleRate>250</SampleRate><Broken></options>"
+                      "<Language>en-US</Language>")
+        << v;
+
+    v = before();
+    v.samplePoints = 3;
+    QTest::newRow("truncated file")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<options>\n    <SamplePoints>3</SamplePoints>\n    <Infin")
+        << v;
+}
+
+void TestOptionsFile::read()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(OptionValues, expected);
+
+    QBuffer buffer(&xml);
+    buffer.open(QIODevice::ReadOnly);
+    OptionValues values = before();
+    OptionsFile::read(&buffer, values);
+    compareValues(values, expected);
+}
+
+void TestOptionsFile::writtenForm()
+{
+    OptionValues values;
+    values.geometry = QByteArray::fromHex("01abff");
+    values.splitter2State = QByteArray::fromHex("00");
+    values.language = QStringLiteral("a<b&c");
+    values.samplePoints = -3;
+    values.infinite = true;
+    values.sampleRate = 0;
+    values.skipRepeat = false;
+
+    QCOMPARE(QString::fromUtf8(written(values)),
+             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<options>\n"
+                            "    <Geometry>01abff</Geometry>\n"
+                            "    <State></State>\n"
+                            "    <SplitterState></SplitterState>\n"
+                            "    <Splitter2State>00</Splitter2State>\n"
+                            "    <Language>a&lt;b&amp;c</Language>\n"
+                            "    <SamplePoints>-3</SamplePoints>\n"
+                            "    <Infinite>1</Infinite>\n"
+                            "    <SampleRate>0</SampleRate>\n"
+                            "    <SkipRepeat>0</SkipRepeat>\n"
+                            "</options>\n"));
+}
+
+void TestOptionsFile::roundTripNormalisesValues()
+{
+    QByteArray xml("<options><Geometry>0A0B</Geometry><Language>\xe4\xb8\xad</Language>"
+                   "<Infinite>2</Infinite><SkipRepeat>-1</SkipRepeat></options>");
+    QBuffer in(&xml);
+    in.open(QIODevice::ReadOnly);
+    OptionValues values;
+    OptionsFile::read(&in, values);
+
+    const QByteArray out = written(values);
+    QVERIFY2(out.contains("<Geometry>0a0b</Geometry>"), out.constData());
+    QVERIFY2(out.contains("<Language>\xe4\xb8\xad</Language>"), out.constData());
+    QVERIFY2(out.contains("<Infinite>1</Infinite>"), out.constData());
+    QVERIFY2(out.contains("<SkipRepeat>1</SkipRepeat>"), out.constData());
+
+    QBuffer again;
+    again.setData(out);
+    again.open(QIODevice::ReadOnly);
+    OptionValues reread; // empty blocks are not read back, so start from the same place
+    OptionsFile::read(&again, reread);
+    compareValues(reread, values);
+}
+
+void TestOptionsFile::saveReplacesFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("options.xml"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(4096, 'x'));
+    old.close();
+
+    OptionValues values = before();
+    QVERIFY(OptionsFile::save(path, values));
+    QCOMPARE(readAll(path), written(values));
+
+    OptionValues loaded;
+    QVERIFY(OptionsFile::load(path, loaded));
+    compareValues(loaded, values);
+    QVERIFY(!OptionsFile::load(dir.filePath(QStringLiteral("absent.xml")), loaded));
+    compareValues(loaded, values);
+}
+
+// Permission bits do not stop root, which the tests may run as, so each row
+// makes the save fail in a way that holds for root too.
+void TestOptionsFile::failedSaveKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("target is a directory") << QStringLiteral("directory");
+    QTest::newRow("parent is a regular file") << QStringLiteral("file parent");
+    QTest::newRow("write fails past a size limit") << QStringLiteral("size limit");
+}
+
+void TestOptionsFile::failedSaveKeepsOldFile()
+{
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray oldContent("<options><Language>old</Language></options>\n");
+    const QString oldPath = dir.filePath(QStringLiteral("old.xml"));
+    QFile old(oldPath);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    QCOMPARE(old.write(oldContent), qint64(oldContent.size()));
+    old.close();
+
+    QString path = oldPath;
+    bool saved = true;
+    if (failure == QLatin1String("directory")) {
+        path = dir.filePath(QStringLiteral("options.xml"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("options.xml")));
+        saved = OptionsFile::save(path, before());
+        QVERIFY(QFileInfo(path).isDir());
+    } else if (failure == QLatin1String("file parent")) {
+        path = oldPath + QStringLiteral("/options.xml");
+        saved = OptionsFile::save(path, before());
+    } else {
+        // The file is far larger than the limit, so the write stops part-way, as on a full disk.
+        struct rlimit previous;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        struct rlimit limited = previous;
+        limited.rlim_cur = 16;
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        saved = OptionsFile::save(path, before());
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+    QVERIFY(!saved);
+    QCOMPARE(readAll(oldPath), oldContent);
+    // No temporary file is left beside it.
+    const QStringList entries = QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(entries.size(), failure == QLatin1String("directory") ? 2 : 1);
+}
+
+QTEST_GUILESS_MAIN(TestOptionsFile)
+#include "tst_optionsfile.moc"

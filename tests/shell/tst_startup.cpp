@@ -1,0 +1,158 @@
+#include "app/optionsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSharedMemory>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+// Starts copies of the real application. Each copy lives in a private
+// directory (so its options.xml lands there) with the device plug-ins beside
+// it. The instance guard's key files live in the temporary directory, so a
+// private TMPDIR keeps these runs apart from any other copy on the machine.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void twoStartsAtOnce();
+    void startAfterKilledInstance();
+    void closeWritesOptions();
+
+private:
+    void start(QProcess &process);
+    bool guardTaken();
+    void stopGracefully(QProcess &process);
+
+    QTemporaryDir dir;
+    QString program;
+};
+
+void TestStartup::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    const QString binDir = qEnvironmentVariable("HB752_BIN_DIR");
+    QVERIFY2(!binDir.isEmpty(), "HB752_BIN_DIR is not set");
+    program = dir.filePath(QStringLiteral("HB752"));
+    QVERIFY(QFile::copy(binDir + QStringLiteral("/HB752"), program));
+
+    QDir appDir(dir.path());
+    QVERIFY(appDir.mkpath(QStringLiteral("Lib")));
+    QVERIFY(appDir.mkpath(QStringLiteral("tmp")));
+    const QDir pluginDir(binDir + QStringLiteral("/Lib"));
+    for (const QString &name : pluginDir.entryList({QStringLiteral("*.so")}, QDir::Files))
+        QVERIFY(QFile::copy(pluginDir.filePath(name), appDir.filePath(QStringLiteral("Lib/") + name)));
+
+    // Read by this process's probes and inherited by every started copy.
+    qputenv("TMPDIR", appDir.filePath(QStringLiteral("tmp")).toLocal8Bit());
+    QVERIFY2(!guardTaken(), "another copy holds the guard");
+}
+
+void TestStartup::start(QProcess &process)
+{
+    process.setProgram(program);
+    process.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start();
+    QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+}
+
+// Only while a copy is attached: a probe of a dead copy's segment removes it.
+bool TestStartup::guardTaken()
+{
+    QSharedMemory probe(QStringLiteral("KX905"));
+    if (!probe.attach())
+        return false;
+    probe.detach();
+    return true;
+}
+
+// SIGTERM closes the window as the user would, so the copy ends normally.
+void TestStartup::stopGracefully(QProcess &process)
+{
+    QCOMPARE(::kill(process.processId(), SIGTERM), 0);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+}
+
+void TestStartup::twoStartsAtOnce()
+{
+    QProcess first;
+    QProcess second;
+    start(first);
+    start(second);
+
+    QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning || second.state() == QProcess::NotRunning, 60000);
+    QProcess &ended = first.state() == QProcess::NotRunning ? first : second;
+    QProcess &running = &ended == &first ? second : first;
+    QCOMPARE(ended.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(ended.exitCode(), 0);
+
+    // The other one holds the guard and stays up with its window.
+    QVERIFY(!running.waitForFinished(3000));
+    QVERIFY(guardTaken());
+    stopGracefully(running);
+    QVERIFY(!guardTaken());
+}
+
+void TestStartup::startAfterKilledInstance()
+{
+    QProcess killed;
+    start(killed);
+    QTRY_VERIFY_WITH_TIMEOUT(guardTaken(), 60000);
+    killed.kill(); // SIGKILL: no clean-up, the segment stays behind
+    QVERIFY(killed.waitForFinished(60000));
+    QVERIFY(QFile::exists(QSharedMemory(QStringLiteral("KX905")).nativeKey()));
+
+    QProcess next;
+    start(next);
+    QVERIFY(!next.waitForFinished(3000));
+    QVERIFY(guardTaken());
+    stopGracefully(next);
+}
+
+void TestStartup::closeWritesOptions()
+{
+    // Options from a previous run come back at show and go out again at close.
+    const QString optionsPath = dir.filePath(QStringLiteral("options.xml"));
+    OptionValues previous;
+    previous.language = QStringLiteral("no-such-language");
+    previous.samplePoints = 42;
+    previous.infinite = false;
+    previous.sampleRate = 250;
+    previous.skipRepeat = true;
+    QVERIFY(OptionsFile::save(optionsPath, previous));
+
+    QProcess app;
+    start(app);
+    QTRY_VERIFY_WITH_TIMEOUT(guardTaken(), 60000);
+    stopGracefully(app);
+
+    QFile file(optionsPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    OptionValues written;
+    QVERIFY(OptionsFile::load(optionsPath, written));
+    QVERIFY2(!written.geometry.isEmpty(), content.constData());
+    QVERIFY2(!written.state.isEmpty(), content.constData());
+    QVERIFY2(!written.splitterState.isEmpty(), content.constData());
+    QVERIFY2(!written.splitter2State.isEmpty(), content.constData());
+    QCOMPARE(written.language, previous.language);
+    QCOMPARE(written.samplePoints, previous.samplePoints);
+    QCOMPARE(written.infinite, previous.infinite);
+    QCOMPARE(written.sampleRate, previous.sampleRate);
+    QCOMPARE(written.skipRepeat, previous.skipRepeat);
+    // Complete: the written form ends with the closed root element.
+    QVERIFY2(content.endsWith("</options>\n"), content.constData());
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
