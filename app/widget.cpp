@@ -223,12 +223,7 @@ void Widget::editOptions()
     infinite = dialog.cbInfinite()->isChecked();
     skipRepeat = dialog.cbSkipRepeat()->isChecked();
 
-    if (timerId != 0) {
-        killTimer(timerId);
-        timerId = 0;
-    }
-    if (sampleRate != 0)
-        timerId = startTimer(sampleRate, Qt::CoarseTimer);
+    startSampleTimer();
 }
 
 void Widget::on_actionManual_triggered()

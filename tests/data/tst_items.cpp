@@ -1,0 +1,144 @@
+#include "data/dmmdata.h"
+#include "data/itemdata.h"
+#include "data/tvitemmodel.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStandardItem>
+#include <QtTest>
+
+class TestItems : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void statistics_data();
+    void statistics();
+    void clearEmptiesReadingsAndStatistics();
+    void activeRowIsBoldOrange();
+    void editDataChangedOnlyForChangedEdits();
+    void modelDeletesItemsOfItsRows();
+};
+
+void TestItems::statistics_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<double>("sum");
+
+    QTest::newRow("20, 22, 21") << QList<double>{20.0, 22.0, 21.0} << 20.0 << 22.0 << 63.0;
+    // Zero is not a neutral start: below-zero readings must not report max 0.
+    QTest::newRow("all below zero") << QList<double>{-5.0, -7.5, -6.0} << -7.5 << -5.0 << -18.5;
+    QTest::newRow("all above zero, falling") << QList<double>{30.0, 25.0} << 25.0 << 30.0 << 55.0;
+    QTest::newRow("single reading") << QList<double>{12.5} << 12.5 << 12.5 << 12.5;
+}
+
+void TestItems::statistics()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(double, sum);
+
+    ItemData item(QStringLiteral("Measure1"), ItemData::LiveItem);
+    for (double v : values) {
+        auto *reading = new DmmData;
+        for (int quantity = 0; quantity < QuantityCount; ++quantity) {
+            DmmValue value;
+            value.value = v + quantity;
+            reading->setValue(quantity, value);
+        }
+        item.append(reading);
+        item.addToStatistics(reading);
+    }
+    for (int quantity = 0; quantity < QuantityCount; ++quantity) {
+        const ItemStat *stat = item.stat(quantity);
+        QCOMPARE(stat->count, values.size());
+        QCOMPARE(stat->min, min + quantity);
+        QCOMPARE(stat->max, max + quantity);
+        QCOMPARE(stat->sum, sum + quantity * values.size());
+        QCOMPARE(stat->avg, stat->sum / values.size());
+    }
+    QVERIFY(!item.stat(4));
+    QVERIFY(!item.stat(-1));
+}
+
+void TestItems::clearEmptiesReadingsAndStatistics()
+{
+    ItemData item(QStringLiteral("Store Data"), ItemData::StoreRoot);
+    auto *reading = new DmmData;
+    QPointer<DmmData> watch(reading);
+    item.append(reading);
+    item.addToStatistics(reading);
+    item.clear();
+    QVERIFY(watch.isNull());
+    QCOMPARE(item.readingCount(), 0);
+    QCOMPARE(item.stat(0)->count, 0);
+    QCOMPARE(item.stat(0)->sum, 0.0);
+}
+
+void TestItems::activeRowIsBoldOrange()
+{
+    TvItemModel model;
+    auto *row = new QStandardItem(QStringLiteral("caption"));
+    row->setData(QVariant::fromValue(new ItemData(QStringLiteral("Hall"), ItemData::LiveItem)),
+                 TvItemModel::ItemDataRole);
+    model.appendRow(row);
+    model.appendRow(new QStandardItem(QStringLiteral("no item")));
+    const QModelIndex index = model.index(0, 0);
+
+    // The tree shows the item's name, not the row's own text.
+    QCOMPARE(index.data().toString(), QStringLiteral("Hall"));
+    QCOMPARE(model.index(1, 0).data().toString(), QString());
+    QCOMPARE(index.data(Qt::FontRole).value<QFont>().weight(), int(QFont::Normal));
+    QVERIFY(!index.data(Qt::ForegroundRole).isValid());
+
+    model.setData(index, true, TvItemModel::ActiveRole);
+    QCOMPARE(index.data(Qt::FontRole).value<QFont>().weight(), int(QFont::Bold));
+    QCOMPARE(index.data(Qt::ForegroundRole).value<QColor>(), QColor(0xd5, 0x7d, 0x00));
+}
+
+void TestItems::editDataChangedOnlyForChangedEdits()
+{
+    TvItemModel model;
+    auto *row = new QStandardItem;
+    row->setData(QVariant::fromValue(new ItemData(QStringLiteral("Hall"), ItemData::LiveItem)),
+                 TvItemModel::ItemDataRole);
+    model.appendRow(row);
+    const QModelIndex index = model.index(0, 0);
+    QSignalSpy spy(&model, &TvItemModel::editDataChanged);
+
+    model.setData(index, QStringLiteral("Hall"), Qt::EditRole);
+    QCOMPARE(spy.count(), 0);
+    model.setData(index, QStringLiteral("Cellar"), Qt::ToolTipRole);
+    QCOMPARE(spy.count(), 0);
+    model.setData(index, QStringLiteral("Cellar"), Qt::EditRole);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toModelIndex(), index);
+}
+
+void TestItems::modelDeletesItemsOfItsRows()
+{
+    QPointer<ItemData> root;
+    QPointer<ItemData> child;
+    {
+        TvItemModel model;
+        auto *rootRow = new QStandardItem;
+        root = new ItemData(QStringLiteral("Live Data"), ItemData::LiveRoot);
+        rootRow->setData(QVariant::fromValue(root.data()), TvItemModel::ItemDataRole);
+        auto *childRow = new QStandardItem;
+        child = new ItemData(QStringLiteral("Measure1"), ItemData::LiveItem);
+        childRow->setData(QVariant::fromValue(child.data()), TvItemModel::ItemDataRole);
+        rootRow->appendRow(childRow);
+        model.appendRow(rootRow);
+        QCOMPARE(TvItemModel::itemAt(model.index(0, 0, model.index(0, 0))), child.data());
+    }
+    QVERIFY(root.isNull());
+    QVERIFY(child.isNull());
+}
+
+QTEST_MAIN(TestItems)
+#include "tst_items.moc"
