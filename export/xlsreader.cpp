@@ -1,11 +1,22 @@
 #include "xlsreader.h"
 
+#include <QDataStream>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <freexl.h>
 
+#include <cerrno>
 #include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -55,11 +66,126 @@ public:
     const void *handle = nullptr;
 };
 
+#ifdef Q_OS_UNIX
+XlsSheet failure(const QString &error)
+{
+    XlsSheet sheet;
+    sheet.error = error;
+    return sheet;
+}
+
+// A large workbook takes libfreexl some seconds; a crafted one must not keep
+// the user waiting for ever.
+int deadlineMsFor(const QString &path)
+{
+    return 10000 + int(qMin<qint64>(QFileInfo(path).size() / 1024 * 3, 600000));
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+[[noreturn]] void runChild(int fd, const QString &path)
+{
+    // A crash here must end this child quietly, not run handlers that the
+    // parent installed (a test runner's, for one).
+    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+        ::signal(sig, SIG_DFL);
+    const XlsSheet sheet = XlsReader::readFirstSheetInProcess(path);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << sheet.ok << sheet.error << sheet.rows;
+    // _exit: the child must not run the parent's exit handlers.
+    ::_exit(writeAll(fd, bytes) ? 0 : 1);
+}
+
+XlsSheet readInChild(const QString &path)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return XlsReader::readFirstSheetInProcess(path);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return XlsReader::readFirstSheetInProcess(path);
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        runChild(fds[1], path);
+    }
+    ::close(fds[1]);
+
+    QByteArray bytes;
+    bool timedOut = false;
+    QElapsedTimer clock;
+    clock.start();
+    const int deadline = deadlineMsFor(path);
+    char buffer[65536];
+    for (;;) {
+        const qint64 left = deadline - clock.elapsed();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            timedOut = ready == 0;
+            break;
+        }
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, int(n));
+    }
+    ::close(fds[0]);
+    if (timedOut)
+        ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (timedOut)
+        return failure(QStringLiteral("Reading the workbook took too long."));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return failure(QStringLiteral("The workbook is damaged: the reader stopped on it."));
+
+    XlsSheet sheet;
+    QDataStream in(bytes);
+    in >> sheet.ok >> sheet.error >> sheet.rows;
+    if (in.status() != QDataStream::Ok)
+        return failure(QStringLiteral("The workbook is damaged: the reader stopped on it."));
+    return sheet;
+}
+#endif
+
 } // namespace
 
 namespace XlsReader {
 
 XlsSheet readFirstSheet(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    return readInChild(path);
+#else
+    return readFirstSheetInProcess(path);
+#endif
+}
+
+
+XlsSheet readFirstSheetInProcess(const QString &path)
 {
     XlsSheet sheet;
     if (!QFile::exists(path)) {

@@ -18,6 +18,12 @@ struct XlsSheet
 // workbook gives ok == false.
 namespace XlsReader {
 
+// libfreexl crashes on some malformed files, so on Unix the library runs in
+// a child process: a crash or a hang there is a failed read here.
 XlsSheet readFirstSheet(const QString &path);
+
+// The library called in this process; for the fuzzer, which hunts the
+// library's own faults.
+XlsSheet readFirstSheetInProcess(const QString &path);
 
 }

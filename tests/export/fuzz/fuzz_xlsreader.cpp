@@ -1,0 +1,37 @@
+// libFuzzer target: any bytes handed to the workbook reader and the import
+// parser must give a result or a failure, never a crash or a hang.
+// Built twice: fuzz_xlsreader runs the reader as the application does (the
+// library in a child process); fuzz_freexl calls the library in this process
+// to find the library's own faults.
+#include "export/importrows.h"
+#include "export/xlsreader.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstddef>
+#include <cstdint>
+
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    // libfreexl opens files by name only.
+    static const QString path = QStringLiteral("/dev/shm/fuzz_xlsreader_%1.xls").arg(getpid());
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write %s", qPrintable(path));
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+#ifdef FUZZ_IN_PROCESS
+    const XlsSheet sheet = XlsReader::readFirstSheetInProcess(path);
+#else
+    const XlsSheet sheet = XlsReader::readFirstSheet(path);
+#endif
+    if (sheet.ok)
+        parseImportedRows(sheet.rows);
+    return 0;
+}
