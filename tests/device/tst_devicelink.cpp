@@ -1,0 +1,523 @@
+#include "app/widget.h"
+#include "chart/chartline.h"
+#include "chart/chartpoint.h"
+#include "chart/dmmchart.h"
+#include "data/datamodel.h"
+#include "data/dmmdata.h"
+#include "data/tvitemmodel.h"
+#include "device/dlgsettings.h"
+#include "device/idmm.h"
+#include "device/pluginscan.h"
+#include "messageboxcatcher.h"
+#include "ui_widget.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QPluginLoader>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimerEvent>
+#include <QtTest>
+
+#include <functional>
+
+// The main window driven end to end through the virtual logger in
+// <test directory>/Lib. The plug-in object outlives each window, so every test
+// starts from the logger's defaults.
+class TestDeviceLink : public QObject
+{
+    Q_OBJECT
+
+private:
+    QObject *m_logger = nullptr;
+    Widget *w = nullptr;
+
+    // Far beyond any test's length: ticks come only from tick().
+    static constexpr int NoTicks = 3600 * 1000;
+
+    void control(const char *method) { QVERIFY(QMetaObject::invokeMethod(m_logger, method)); }
+    void control(const char *method, int value) { QVERIFY(QMetaObject::invokeMethod(m_logger, method, Q_ARG(int, value))); }
+    void control(const char *method, bool value) { QVERIFY(QMetaObject::invokeMethod(m_logger, method, Q_ARG(bool, value))); }
+    void inject(double temperature, double humidity)
+    {
+        QVERIFY(QMetaObject::invokeMethod(m_logger, "injectReading", Q_ARG(double, temperature), Q_ARG(double, humidity)));
+    }
+
+    int sampleTimers() const { return QAbstractEventDispatcher::instance()->registeredTimers(w).size(); }
+    void tick()
+    {
+        QTimerEvent event(w->timerId);
+        QCoreApplication::sendEvent(w, &event);
+    }
+    // One live reading through the plug-in; waits until the window has it.
+    void reading(double temperature = 20.0, double humidity = 50.0)
+    {
+        const int before = w->displayCount;
+        inject(temperature, humidity);
+        QTRY_COMPARE(w->displayCount, before + 1);
+    }
+    void connectLogger()
+    {
+        w->ui->actionConnect->trigger();
+        QTRY_VERIFY(w->ui->actionDisconnect->isEnabled());
+    }
+    QList<int> chartPointCounts() const
+    {
+        QList<int> counts;
+        for (DMMChart *chart : {w->ui->chartTemp, w->ui->chartHumi, w->ui->chartDewPoint, w->ui->chartWetBulb})
+            counts << chart->series(0)->points.size();
+        return counts;
+    }
+    ItemData *storeItem() const
+    {
+        return w->itemModel->index(0, 0).data(TvItemModel::ItemDataRole).value<ItemData *>();
+    }
+    QString cell(int row, int column) const
+    {
+        return w->dataModel->index(row, column).data().toString();
+    }
+    QList<bool> actionStates() const
+    {
+        const Ui::Widget *ui = w->ui;
+        return {ui->actionConnect->isEnabled(), ui->actionDisconnect->isEnabled(), ui->actionStart->isEnabled(),
+                ui->actionStop->isEnabled(), ui->actionItemDownload->isEnabled(), ui->actionSettings->isEnabled()};
+    }
+    // Runs the settings dialog; `drive` works on it from inside its modal loop.
+    void runSettings(const std::function<void(DlgSettings *)> &drive)
+    {
+        bool driven = false;
+        QTimer::singleShot(0, this, [&] {
+            DlgSettings *dialog = w->settingsDialog;
+            QVERIFY(dialog);
+            // Never hang on a failed step: the dialog ends regardless.
+            QTimer::singleShot(20000, dialog, &QDialog::reject);
+            auto *highTemp = dialog->findChild<QDoubleSpinBox *>("sbHighTemp");
+            QVERIFY(QTest::qWaitFor([&] { return highTemp->value() != 0.0; }));  // the record arrived
+            drive(dialog);
+            driven = true;
+            dialog->reject();
+        });
+        w->ui->actionSettings->trigger();
+        QVERIFY(driven);
+        QCOMPARE(w->settingsDialog, nullptr);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString plugin = QCoreApplication::applicationDirPath() + "/Lib/libvirtuallogger." + pluginSuffix();
+        m_logger = QPluginLoader(plugin).instance();
+        QVERIFY2(m_logger, qPrintable(plugin));
+    }
+
+    void init()
+    {
+        control("restoreDefaults");
+        control("setReadingPeriod", NoTicks);
+        w = new Widget;
+        QVERIFY(w->dmmInf);
+    }
+
+    void cleanup()
+    {
+        delete w;
+        w = nullptr;
+        QCoreApplication::processEvents();
+    }
+
+    void connectFails()
+    {
+        control("failNextOpen");
+        MessageBoxCatcher catcher;
+        w->ui->actionConnect->trigger();
+        QTRY_VERIFY(catcher.seen());
+        QCOMPARE(catcher.text(), QStringLiteral("Failed to open device."));
+        QCOMPARE(actionStates(), (QList<bool>{true, false, false, false, false, false}));
+    }
+
+    void openedNeverArrives()
+    {
+        control("suppressNextOpened");
+        w->ui->actionConnect->trigger();
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        QCOMPARE(actionStates(), (QList<bool>{true, false, false, false, false, false}));
+        QCOMPARE(sampleTimers(), 0);
+    }
+
+    void connectionStates()
+    {
+        QCOMPARE(actionStates(), (QList<bool>{true, false, false, false, false, false}));
+        connectLogger();
+        QCOMPARE(actionStates(), (QList<bool>{false, true, true, false, true, true}));
+
+        // A bus change with the logger still there: Connect comes back beside Disconnect.
+        control("setAttached", true);
+        QTRY_VERIFY(w->ui->actionConnect->isEnabled());
+        QCOMPARE(actionStates(), (QList<bool>{true, true, true, false, true, true}));
+
+        w->ui->actionStart->trigger();
+        QVERIFY(w->recording);
+        w->ui->actionDisconnect->trigger();
+        QTRY_VERIFY(!w->ui->actionDisconnect->isEnabled());
+        QCOMPARE(actionStates(), (QList<bool>{true, false, false, false, false, false}));
+        QVERIFY(!w->recording);
+        QCOMPARE(sampleTimers(), 0);
+    }
+
+    void unplugWhileConnected()
+    {
+        connectLogger();
+        control("setAttached", false);
+        QTRY_COMPARE(actionStates(), (QList<bool>{false, false, false, false, false, false}));
+    }
+
+    void closedWithoutOpened()
+    {
+        control("dropConnection");
+        QTRY_VERIFY(w->ui->actionConnect->isEnabled());
+        QCOMPARE(actionStates(), (QList<bool>{true, false, false, false, false, false}));
+        QCOMPARE(sampleTimers(), 0);
+        QCOMPARE(w->timerId, 0);
+    }
+
+    void sampleTimer_data()
+    {
+        QTest::addColumn<int>("sampleRate");
+        QTest::addColumn<bool>("startedBeforeConnect");
+        QTest::addColumn<int>("timers");
+
+        QTest::newRow("rate 0: no timer") << 0 << false << 0;
+        QTest::newRow("rate 500: one timer") << 500 << false << 1;
+        QTest::newRow("options accepted while disconnected: still one") << 500 << true << 1;
+    }
+
+    void sampleTimer()
+    {
+        QFETCH(int, sampleRate);
+        QFETCH(bool, startedBeforeConnect);
+        QFETCH(int, timers);
+
+        w->sampleRate = sampleRate;
+        if (startedBeforeConnect) {
+            w->startSampleTimer();
+            QCOMPARE(sampleTimers(), 1);
+        }
+        connectLogger();
+        QCOMPARE(sampleTimers(), timers);
+        QCOMPARE(w->timerId != 0, timers == 1);
+        QVERIFY(!w->sampleDue);
+    }
+
+    // t: one tick of the sample timer; r: one live reading.
+    void thinning_data()
+    {
+        QTest::addColumn<int>("sampleRate");
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<int>("recorded");
+
+        QTest::newRow("rate 0 records every reading") << 0 << "rrrrr" << 5;
+        QTest::newRow("no tick, nothing recorded") << NoTicks << "rrr" << 0;
+        QTest::newRow("one tick lets exactly one through") << NoTicks << "trrrr" << 1;
+        QTest::newRow("idle ticks do not add up") << NoTicks << "tttrrrtr" << 2;
+        QTest::newRow("readings slower than ticks: all recorded") << NoTicks << "trttrttr" << 3;
+        QTest::newRow("five readings a tick: one in five") << NoTicks << "trrrrrtrrrrrtrrrrr" << 3;
+    }
+
+    void thinning()
+    {
+        QFETCH(int, sampleRate);
+        QFETCH(QString, events);
+        QFETCH(int, recorded);
+
+        w->sampleRate = sampleRate;
+        connectLogger();
+        w->ui->actionStart->trigger();
+        for (const QChar event : events) {
+            if (event == 't')
+                tick();
+            else
+                reading();
+        }
+        QCOMPARE(w->displayCount, int(events.count('r')));
+        QCOMPARE(w->activeItem->readingCount(), recorded);
+        QCOMPARE(w->activeItem->stat(QuantityTemperature)->count, recorded);
+        QCOMPARE(w->dataModel->rowCount(), recorded);
+        QCOMPARE(chartPointCounts(), (QList<int>{recorded, recorded, recorded, recorded}));
+    }
+
+    void panelShowsEveryReading()
+    {
+        connectLogger();
+        reading(23.4, 56.0);
+        QCOMPARE(w->ui->lcdTemp->text(), QStringLiteral("23.4"));
+        QCOMPARE(w->ui->lcdHumi->text(), QStringLiteral("56.0"));
+        QCOMPARE(w->activeItem->readingCount(), 0);
+    }
+
+    void limitWithInfiniteOff()
+    {
+        w->sampleRate = 0;
+        w->infinite = false;
+        w->samplePoints = 1000;
+        connectLogger();
+        w->ui->actionStart->trigger();
+        for (int i = 0; i < 1003; ++i)
+            inject(20.0, 50.0);
+        QTRY_COMPARE_WITH_TIMEOUT(w->displayCount, 1003, 60000);
+        QCOMPARE(w->activeItem->readingCount(), 1000);
+        QCOMPARE(w->dataModel->rowCount(), 1000);
+        QVERIFY(w->recording);
+
+        w->ui->actionStop->trigger();
+        w->ui->actionStart->trigger();
+        reading();
+        QCOMPARE(w->activeItem->readingCount(), 1000);
+
+        w->newItem(QStringLiteral("Measure2"), ItemData::LiveItem);
+        QCOMPARE(w->activeItem->name(), QStringLiteral("Measure2"));
+        w->ui->actionStart->trigger();
+        reading();
+        QCOMPARE(w->activeItem->readingCount(), 1);
+    }
+
+    void startNeedsALiveItem()
+    {
+        w->sampleRate = 0;
+        connectLogger();
+        w->itemSetToActive(w->itemModel->index(0, 0));
+        QVERIFY(!w->ui->actionStart->isEnabled());
+        w->on_actionStart_triggered();
+        QVERIFY(!w->recording);
+        reading();
+        QCOMPARE(storeItem()->readingCount(), 0);
+
+        w->newItem(QStringLiteral("Import1"), ItemData::ImportItem);
+        w->ui->actionStart->trigger();
+        QVERIFY(w->recording);
+        QVERIFY(w->ui->actionStop->isEnabled());
+        reading();
+        QCOMPARE(w->activeItem->readingCount(), 0);
+    }
+
+    void parametersRequestedEveryThirdReading()
+    {
+        QSignalSpy answers(m_logger, SIGNAL(updateParam(DmmParam *)));
+        connectLogger();
+        for (int i = 0; i < 8; ++i)
+            reading();
+        QTRY_COMPARE(answers.count(), 2);
+        reading();
+        QTRY_COMPARE(answers.count(), 3);
+        QCOMPARE(w->tempUnitText(), QStringLiteral("℃"));
+
+        // Not while the settings dialog is open: it asks for itself.
+        w->settingsDialog = new DlgSettings(w);
+        for (int i = 0; i < 3; ++i)
+            reading();
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        QCOMPARE(answers.count(), 3);
+        delete w->settingsDialog;
+        w->settingsDialog = nullptr;
+    }
+
+    void unitChangeConvertsEveryView()
+    {
+        w->sampleRate = 0;
+        connectLogger();
+        w->ui->actionStart->trigger();
+        for (int i = 0; i < 3; ++i)
+            reading(20.0, 50.0);
+        QTRY_COMPARE(w->tempUnitText(), QStringLiteral("℃"));
+        QCOMPARE(cell(0, DataModel::ColumnTemperature), QStringLiteral("20.0 ℃"));
+
+        control("setUnit", 1);
+        for (int i = 0; i < 3; ++i)
+            reading(20.0, 50.0);
+        QTRY_COMPARE(w->tempUnit(), 1);
+        QCOMPARE(w->tempUnitText(), QStringLiteral("℉"));
+        QCOMPARE(cell(0, DataModel::ColumnTemperature), QStringLiteral("68.0 ℉"));
+        QCOMPARE(cell(0, DataModel::ColumnHumidity), QStringLiteral("50.0 %RH"));
+        QCOMPARE(w->ui->chartTemp->series(0)->points.first()->label.toString(), QStringLiteral("68.0 ℉"));
+        QCOMPARE(w->ui->chartHumi->series(0)->points.first()->label.toString(), QStringLiteral("50.0 %RH"));
+
+        reading(20.0, 50.0);
+        QCOMPARE(w->ui->lcdTemp->text(), QStringLiteral("68.0"));
+        QCOMPARE(w->ui->lcdTempUnit->text(), QStringLiteral("℉"));
+        QCOMPARE(w->ui->chartTemp->series(0)->points.last()->label.toString(), QStringLiteral("68.0 ℉"));
+    }
+
+    void download()
+    {
+        control("setStoredRecordCount", 250);
+        w->sampleRate = 0;
+        connectLogger();
+        w->ui->actionStart->trigger();
+
+        MessageBoxCatcher catcher;
+        w->ui->actionItemDownload->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(catcher.seen(), 20000);
+        QCOMPARE(catcher.text(), QStringLiteral("All stored data have been downloaded."));
+        QVERIFY(w->ui->actionItemDownload->isEnabled());
+        QVERIFY(!w->recording);
+        QCOMPARE(w->activeItem, storeItem());
+        QCOMPARE(storeItem()->readingCount(), 250);
+        QCOMPARE(w->dataModel->rowCount(), 250);
+        QCOMPARE(cell(0, DataModel::ColumnNo), QStringLiteral("1"));
+        QCOMPARE(cell(249, DataModel::ColumnNo), QStringLiteral("250"));
+        QCOMPARE(chartPointCounts(), (QList<int>{250, 250, 250, 250}));
+        QCOMPARE(w->ui->chartTemp->series(0)->points.last()->time, storeItem()->readings().last()->storeTime());
+        QTRY_VERIFY(!w->progressDialog);
+
+        // A second download replaces the first, statistics included.
+        control("setStoredRecordCount", 40);
+        MessageBoxCatcher second;
+        w->ui->actionItemDownload->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(second.seen(), 20000);
+        QCOMPARE(storeItem()->readingCount(), 40);
+        QCOMPARE(storeItem()->stat(QuantityHumidity)->count, 40);
+        QCOMPARE(w->dataModel->rowCount(), 40);
+        QCOMPARE(chartPointCounts(), (QList<int>{40, 40, 40, 40}));
+    }
+
+    void downloadOfAnEmptyMemory()
+    {
+        control("setStoredRecordCount", 0);
+        connectLogger();
+        ItemData *before = w->activeItem;
+        MessageBoxCatcher catcher;
+        w->ui->actionItemDownload->trigger();
+        QTRY_VERIFY(catcher.seen());
+        QCOMPARE(catcher.text(), QStringLiteral("The storing data is empty."));
+        QCOMPARE(w->activeItem, before);
+        QVERIFY(!w->progressDialog);
+        QVERIFY(w->ui->actionItemDownload->isEnabled());
+    }
+
+    void progressClosedMidTransfer()
+    {
+        control("setStoredRecordCount", 2000);
+        connectLogger();
+        MessageBoxCatcher catcher;
+        w->ui->actionItemDownload->trigger();
+        QTRY_VERIFY(w->progressDialog && storeItem()->readingCount() > 0);
+        QVERIFY(storeItem()->readingCount() < 2000);
+        w->progressDialog->close();
+        QVERIFY(!w->progressDialog);
+
+        QTRY_VERIFY_WITH_TIMEOUT(catcher.seen(), 30000);
+        QCOMPARE(catcher.text(), QStringLiteral("All stored data have been downloaded."));
+        QCOMPARE(w->dataModel->rowCount(), 2000);
+        QVERIFY(w->ui->actionItemDownload->isEnabled());
+    }
+
+    void connectionLostMidTransfer()
+    {
+        control("setStoredRecordCount", 250);
+        control("stopStoreAfter", 100);
+        connectLogger();
+        {
+            MessageBoxCatcher catcher;
+            w->ui->actionItemDownload->trigger();
+            QTRY_VERIFY(w->ui->actionConnect->isEnabled());
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            QVERIFY(!catcher.seen());
+        }
+        QCOMPARE(storeItem()->readingCount(), 100);
+        QCOMPARE(w->dataModel->rowCount(), 100);
+        QVERIFY(!w->ui->actionItemDownload->isEnabled());
+        QVERIFY(w->progressDialog);
+        QCOMPARE(w->progressDialog->value(), 100);
+        w->progressDialog->close();
+        QTRY_VERIFY(!w->progressDialog);
+
+        // Connected again, a full download goes through.
+        connectLogger();
+        MessageBoxCatcher again;
+        w->ui->actionItemDownload->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(again.seen(), 20000);
+        QCOMPARE(storeItem()->readingCount(), 250);
+    }
+
+    void settingsWrite_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("accepted") << false;
+        QTest::newRow("refused") << true;
+    }
+
+    void settingsWrite()
+    {
+        QFETCH(bool, refused);
+        if (refused)
+            control("failNextWrite");
+        QSignalSpy results(m_logger, SIGNAL(ResponseResult(int, int)));
+        connectLogger();
+
+        QString message;
+        bool enabledAfterResult = false;
+        double shownAfterReadBack = 0;
+        runSettings([&](DlgSettings *dialog) {
+            auto *highTemp = dialog->findChild<QDoubleSpinBox *>("sbHighTemp");
+            auto *write = dialog->findChild<QPushButton *>("pushButton");
+            QCOMPARE(highTemp->value(), 40.0);  // the logger's 400 tenths
+            dialog->findChild<QComboBox *>("cbbUnit")->setCurrentIndex(1);
+            QCOMPARE(highTemp->value(), 104.0);
+            highTemp->setValue(50.5);
+
+            MessageBoxCatcher catcher;
+            write->click();
+            QVERIFY(!write->isEnabled());
+            QVERIFY(QTest::qWaitFor([&] { return results.count() == 1; }));
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            if (!refused)
+                QVERIFY(QTest::qWaitFor([&] { return catcher.seen(); }));
+            message = catcher.text();
+            enabledAfterResult = write->isEnabled();
+            QVERIFY(QTest::qWaitFor([&] { return w->tempUnit() == (refused ? 0 : 1); }));
+            shownAfterReadBack = highTemp->value();
+        });
+
+        if (refused) {
+            QCOMPARE(message, QString());
+            QVERIFY(!enabledAfterResult);
+            QCOMPARE(w->tempUnit(), 0);
+            QCOMPARE(shownAfterReadBack, 40.0);  // the instrument's value again, in ℃
+        } else {
+            QCOMPARE(message, QStringLiteral("Parameters saved successfully."));
+            QVERIFY(enabledAfterResult);
+            QCOMPARE(w->tempUnitText(), QStringLiteral("℉"));
+            QCOMPARE(shownAfterReadBack, 50.4);  // 102 tenths of ℃ stored
+        }
+    }
+
+    void clockSetFromDialog()
+    {
+        control("setStoredRecordCount", 3);
+        connectLogger();
+        const QDateTime set(QDate(2020, 1, 2), QTime(3, 4, 5));
+        runSettings([&](DlgSettings *dialog) {
+            dialog->findChild<QCheckBox *>("cbPC")->setChecked(false);
+            dialog->findChild<QDateTimeEdit *>("dateTimeEdit")->setDateTime(set);
+            dialog->findChild<QPushButton *>("btnUpdateDatetime")->click();
+        });
+
+        MessageBoxCatcher catcher;
+        w->ui->actionItemDownload->trigger();
+        QTRY_VERIFY(catcher.seen());
+        // The logger stamps its newest record with its own clock.
+        const QDateTime newest = storeItem()->readings().last()->storeTime();
+        QCOMPARE(newest.date(), set.date());
+        QVERIFY(newest >= set);
+    }
+};
+
+QTEST_MAIN(TestDeviceLink)
+#include "tst_devicelink.moc"
