@@ -252,6 +252,7 @@ void VirtualLogger::restoreDefaults()
     m_clockOffsetMs = 0;
     m_stored = LoggerParam::factoryDefaults();
     m_handedOut = m_stored;
+    m_climate = ClimateDrift(QRandomGenerator::global()->generate());
     m_liveTimer.setInterval(defaultReadingPeriodMs);
 }
 
