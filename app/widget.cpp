@@ -87,6 +87,8 @@ void Widget::initWidget()
         }
     }
     ui->twMath->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The captions would be elided in an equal share of a narrow pane.
+    ui->twMath->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     ui->twMath->resizeRowsToContents();
     ui->twMath->resizeColumnsToContents();
 
@@ -160,7 +162,11 @@ void Widget::closeEvent(QCloseEvent *event)
 
 bool Widget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ContextMenu && watched == ui->tvItems) {
+    if (event->type() != QEvent::ContextMenu || (watched != ui->tvItems && watched != ui->tv))
+        return QMainWindow::eventFilter(watched, event);
+    // Consumed in both views: passed on, it would reach the main window's
+    // own tool-bar menu.
+    if (watched == ui->tvItems) {
         // The menu follows the current row, not the row under the pointer.
         const QList<QAction *> actions = itemActions(ui->tvItems->currentIndex());
         if (!actions.isEmpty()) {
@@ -168,10 +174,9 @@ bool Widget::eventFilter(QObject *watched, QEvent *event)
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->addActions(actions);
             menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
-            return true;
         }
     }
-    return QMainWindow::eventFilter(watched, event);
+    return true;
 }
 
 void Widget::timerEvent(QTimerEvent *)

@@ -1,0 +1,405 @@
+#include "app/dlgoption.h"
+#include "app/widget.h"
+#include "chart/dmmchart.h"
+#include "data/tvitemmodel.h"
+#include "device/idmm.h"
+#include "modaldriver.h"
+#include "ui_widget.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// Receives what the window hands to the desktop to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+
+public:
+    QList<QUrl> urls;
+};
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void frame();
+    void iconsAreCompiledIn();
+    void treeAtStartUp();
+    void actionsAtStartUp_data();
+    void actionsAtStartUp();
+    void menusAndToolBar();
+    void statisticsCaptions();
+    void itemActionsPerRow_data();
+    void itemActionsPerRow();
+    void noMenuInReadingTable();
+    void optionsAccepted_data();
+    void optionsAccepted();
+    void optionsCancelled();
+    void manualOpensOnlyAnExistingFile();
+
+private:
+    QObject *logger() const;
+    QStringList actionTexts(const QList<QAction *> &actions) const;
+    QMenu *openContextMenu(QAbstractScrollArea *view);
+
+    std::unique_ptr<Widget> w;
+};
+
+QObject *TestMainWindow::logger() const
+{
+    return w->dmmInf ? w->dmmInf->getObject() : nullptr;
+}
+
+QStringList TestMainWindow::actionTexts(const QList<QAction *> &actions) const
+{
+    QStringList texts;
+    for (const QAction *action : actions)
+        texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    return texts;
+}
+
+void TestMainWindow::init()
+{
+    w = std::make_unique<Widget>();
+    QVERIFY2(logger(), "the virtual logger plug-in is expected in <test dir>/Lib");
+}
+
+void TestMainWindow::cleanup()
+{
+    QObject *dmm = logger();
+    w.reset();
+    // The window closes the logger as it goes; drop the answer so that it
+    // cannot reach the next test's window.
+    if (dmm)
+        QMetaObject::invokeMethod(dmm, "restoreDefaults");
+}
+
+void TestMainWindow::frame()
+{
+    QCOMPARE(w->windowTitle(), QStringLiteral("HB752 v1.02 "));
+    QCOMPARE(w->size(), QSize(1000, 600));
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    QCOMPARE(w->pos(), QPoint((desktop.width() - 1000) / 2, (desktop.height() - 600) / 2));
+    QVERIFY(!w->windowIcon().isNull());
+    QCOMPARE(w->ui->tabWidget->currentIndex(), 0);
+    const QStringList tabs = {"Temperature", "Humidity", "Dew Point", "Wet Bulb"};
+    const QList<DMMChart *> charts = {w->ui->chartTemp, w->ui->chartHumi, w->ui->chartDewPoint, w->ui->chartWetBulb};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(w->ui->tabWidget->tabText(i), tabs.at(i));
+        QCOMPARE(w->ui->tabWidget->widget(i), charts.at(i)->parentWidget());
+    }
+    QCOMPARE(w->ui->splitter_2->orientation(), Qt::Vertical);
+    QCOMPARE(w->ui->splitter_2->widget(0), w->ui->splitter);
+    QCOMPARE(w->ui->splitter_2->widget(1), w->ui->tv);
+    QCOMPARE(w->ui->tv->model()->columnCount(), 6);
+    QCOMPARE(w->ui->tv->columnWidth(1), 150);
+    QCOMPARE(w->ui->lcdHumiUnit->text(), QStringLiteral("%RH"));
+    QCOMPARE(w->ui->lcdTempUnit->text(), QStringLiteral("\u2103"));
+    QCOMPARE(w->reportColumns.size(), 6);
+    QCOMPARE(w->reportColumns.at(1).title, QStringLiteral("Time"));
+    QCOMPARE(w->reportColumns.at(1).weight, 3);
+}
+
+void TestMainWindow::iconsAreCompiledIn()
+{
+    const QStringList names = {"connect", "disconnect", "options", "exit", "play", "stop", "help", "new", "delete",
+                               "rename", "active", "pcdownload", "export", "import", "settings", "measure", "rom",
+                               "live"};
+    for (const QString &name : names)
+        QVERIFY2(!QImage(QStringLiteral(":/image/%1.png").arg(name)).isNull(), qPrintable(name));
+    QVERIFY(!QImage(QStringLiteral(":image/app2.ico")).isNull());
+}
+
+void TestMainWindow::treeAtStartUp()
+{
+    QAbstractItemModel *model = w->ui->tvItems->model();
+    QCOMPARE(model->rowCount(), 2);
+    const QModelIndex store = model->index(0, 0);
+    const QModelIndex live = model->index(1, 0);
+    QCOMPARE(store.data().toString(), QStringLiteral("Store Data"));
+    QCOMPARE(live.data().toString(), QStringLiteral("Live Data"));
+    QCOMPARE(model->rowCount(store), 0);
+    QCOMPARE(model->rowCount(live), 1);
+    const QModelIndex first = model->index(0, 0, live);
+    QCOMPARE(first.data().toString(), QStringLiteral("Measure1"));
+    QCOMPARE(TvItemModel::itemAt(store)->type(), ItemData::StoreRoot);
+    QCOMPARE(TvItemModel::itemAt(live)->type(), ItemData::LiveRoot);
+    QCOMPARE(TvItemModel::itemAt(first)->type(), ItemData::LiveItem);
+
+    QVERIFY(w->ui->tvItems->isExpanded(live));
+    QVERIFY(w->ui->tvItems->isHeaderHidden());
+    QCOMPARE(w->ui->tvItems->currentIndex(), first);
+    QCOMPARE(w->activeItem, TvItemModel::itemAt(first));
+    QVERIFY(first.data(TvItemModel::ActiveRole).toBool());
+    QVERIFY(!store.data(TvItemModel::ActiveRole).toBool());
+    QVERIFY(!live.data(TvItemModel::ActiveRole).toBool());
+    QCOMPARE(actionTexts(w->ui->itemToolBar->actions()),
+             QStringList({"Set to active", "Rename", "New", "Delete"}));
+}
+
+void TestMainWindow::actionsAtStartUp_data()
+{
+    QTest::addColumn<bool>("attached");
+    QTest::newRow("logger attached") << true;
+    QTest::newRow("logger not attached") << false;
+}
+
+void TestMainWindow::actionsAtStartUp()
+{
+    QFETCH(bool, attached);
+    QObject *dmm = logger();
+    w.reset();
+    QMetaObject::invokeMethod(dmm, "restoreDefaults");
+    QMetaObject::invokeMethod(dmm, "setAttached", Q_ARG(bool, attached));
+    w = std::make_unique<Widget>();
+
+    Ui::Widget *ui = w->ui;
+    QCOMPARE(ui->actionConnect->isEnabled(), attached);
+    for (QAction *off : {ui->actionDisconnect, ui->actionStart, ui->actionStop, ui->actionItemDownload,
+                         ui->actionSettings})
+        QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
+    for (QAction *on : {ui->actionOption, ui->actionExport, ui->actionImport, ui->actionManual, ui->actionClose,
+                        ui->actionItemNew, ui->actionItemDelete, ui->actionItemRename, ui->actionItemSetToActive})
+        QVERIFY2(on->isEnabled(), qPrintable(on->objectName()));
+}
+
+void TestMainWindow::menusAndToolBar()
+{
+    const QList<QAction *> menus = w->ui->menuBar->actions();
+    QCOMPARE(actionTexts(menus), QStringList({"&File", "&Help"}));
+    QCOMPARE(actionTexts(w->ui->menuFile->actions()),
+             QStringList({"Connect", "&Disconnect", "Start", "Stop", "|", "Import", "Export", "|", "C&lose"}));
+    QCOMPARE(actionTexts(w->ui->menuHelp->actions()), QStringList({"&Manual"}));
+
+    // Close sits behind an expanding spacer, at the right end.
+    const QList<QAction *> tools = w->ui->mainToolBar->actions();
+    QCOMPARE(tools.last(), w->ui->actionClose);
+    QWidget *spacer = w->ui->mainToolBar->widgetForAction(tools.at(tools.size() - 2));
+    QVERIFY(spacer);
+    QCOMPARE(spacer->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    QCOMPARE(actionTexts(tools.mid(0, tools.size() - 2)),
+             QStringList({"Connect", "&Disconnect", "|", "Start", "Stop", "|", "Download", "Settings", "|",
+                          "&Options", "Export", "Import", "|"}));
+    QCOMPARE(w->ui->mainToolBar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QCOMPARE(w->ui->actionOption->toolTip(), QStringLiteral("Options"));
+}
+
+void TestMainWindow::statisticsCaptions()
+{
+    QTableWidget *table = w->ui->twMath;
+    QCOMPARE(table->rowCount(), 5);
+    QCOMPARE(table->columnCount(), 5);
+    const QStringList columns = {"NUM", "MIN", "MAX", "AVG"};
+    const QStringList rows = {"TEMP: ", "HUMI: ", "DP: ", "WB: "};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(table->item(0, i + 1)->text(), columns.at(i));
+        QVERIFY(table->item(0, i + 1)->font().bold());
+        QCOMPARE(table->item(i + 1, 0)->text(), rows.at(i));
+    }
+    QCOMPARE(table->item(2, 4)->textAlignment(), int(Qt::AlignRight | Qt::AlignBottom));
+    // The empty start-up item already shows its zero statistics.
+    QCOMPARE(table->item(1, 1)->text(), QStringLiteral("0"));
+    QCOMPARE(table->item(1, 4)->text(), QStringLiteral("0.0"));
+}
+
+QMenu *TestMainWindow::openContextMenu(QAbstractScrollArea *view)
+{
+    const QPoint pos(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(view->viewport(), &event);
+    for (QMenu *menu : w->findChildren<QMenu *>()) {
+        if (menu->isVisible())
+            return menu;
+    }
+    return nullptr;
+}
+
+void TestMainWindow::itemActionsPerRow_data()
+{
+    QTest::addColumn<int>("topRow");
+    QTest::addColumn<int>("childRow");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("measure item") << 1 << 0 << QStringList({"Set to active", "Rename", "New", "Delete"});
+    QTest::newRow("Store Data") << 0 << -1 << QStringList({"Set to active", "Download"});
+    QTest::newRow("Live Data") << 1 << -1 << QStringList({"New"});
+}
+
+void TestMainWindow::itemActionsPerRow()
+{
+    QFETCH(int, topRow);
+    QFETCH(int, childRow);
+    QFETCH(QStringList, expected);
+
+    QAbstractItemModel *model = w->ui->tvItems->model();
+    QModelIndex index = model->index(topRow, 0);
+    if (childRow >= 0)
+        index = model->index(childRow, 0, index);
+    w->ui->tvItems->setCurrentIndex(index);
+    QCOMPARE(actionTexts(w->ui->itemToolBar->actions()), expected);
+
+    QMenu *menu = openContextMenu(w->ui->tvItems);
+    QVERIFY(menu);
+    QCOMPARE(actionTexts(menu->actions()), expected);
+    // Offered, but disabled while no logger is connected.
+    QVERIFY(!w->ui->actionItemDownload->isEnabled());
+    QPointer<QMenu> closed(menu);
+    menu->close();
+    QTRY_VERIFY(closed.isNull());
+}
+
+void TestMainWindow::noMenuInReadingTable()
+{
+    QVERIFY(!openContextMenu(w->ui->tv));
+    w->ui->tvItems->setCurrentIndex(QModelIndex());
+    QVERIFY(!openContextMenu(w->ui->tvItems));
+}
+
+void TestMainWindow::optionsAccepted_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("languageIndex");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("infinite");
+    QTest::addColumn<QString>("expectedLanguage");
+
+    // -1: the list is left as the dialog opened.
+    QTest::newRow("first start, untouched") << "Default" << -1 << -1 << -1 << true << "zh-CN";
+    QTest::newRow("English kept") << "en-US" << -1 << -1 << -1 << true << "en-US";
+    QTest::newRow("rate 0, finite") << "zh-CN" << 1 << 0 << 1000 << false << "en-US";
+    QTest::newRow("points kept while infinite") << "zh-CN" << 0 << 250 << 1234 << true << "zh-CN";
+}
+
+void TestMainWindow::optionsAccepted()
+{
+    QFETCH(QString, language);
+    QFETCH(int, languageIndex);
+    QFETCH(int, rate);
+    QFETCH(int, points);
+    QFETCH(bool, infinite);
+    QFETCH(QString, expectedLanguage);
+
+    w->language = language;
+    w->skipRepeat = true;
+    w->startSampleTimer();
+    const int expectedRate = rate < 0 ? w->sampleRate : rate;
+    const int expectedPoints = points < 0 ? w->samplePoints : points;
+
+    bool skipRepeatHidden = false;
+    bool pointsEnabled = true;
+    QString messageText;
+    ModalDriver driver({
+        [&](QWidget *modal) {
+            auto *dialog = qobject_cast<DlgOption *>(modal);
+            QVERIFY(dialog);
+            skipRepeatHidden = dialog->cbSkipRepeat()->isHidden() && dialog->cbSkipRepeat()->isChecked();
+            if (languageIndex >= 0)
+                dialog->cbbLanguage()->setCurrentIndex(languageIndex);
+            if (rate >= 0)
+                dialog->spinSampleRate()->setValue(rate);
+            dialog->cbInfinite()->setChecked(infinite);
+            if (points >= 0)
+                dialog->spinSamplePoints()->setValue(points);
+            pointsEnabled = dialog->spinSamplePoints()->isEnabled();
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        },
+        [&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            messageText = box->text();
+            box->button(QMessageBox::Ok)->click();
+        },
+    });
+    w->ui->actionOption->trigger();
+
+    QCOMPARE(driver.remaining(), 0);
+    QCOMPARE(driver.unexpected(), 0);
+    QCOMPARE(messageText, QStringLiteral("Changes will take effect when you restart application."));
+    QVERIFY(skipRepeatHidden);
+    QCOMPARE(pointsEnabled, !infinite);
+    QCOMPARE(w->language, expectedLanguage);
+    QCOMPARE(w->sampleRate, expectedRate);
+    QCOMPARE(w->samplePoints, expectedPoints);
+    QCOMPARE(w->infinite, infinite);
+    QVERIFY(w->skipRepeat);
+
+    // At most one sample timer, none for rate 0.
+    const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(w.get());
+    QCOMPARE(timers.size(), expectedRate == 0 ? 0 : 1);
+    if (expectedRate != 0) {
+        QCOMPARE(timers.first().timerId, w->timerId);
+        QCOMPARE(timers.first().interval, expectedRate);
+        QCOMPARE(timers.first().timerType, Qt::CoarseTimer);
+    } else {
+        QCOMPARE(w->timerId, 0);
+    }
+}
+
+void TestMainWindow::optionsCancelled()
+{
+    w->startSampleTimer();
+    const int timerBefore = w->timerId;
+    ModalDriver driver({
+        [](QWidget *modal) {
+            auto *dialog = qobject_cast<DlgOption *>(modal);
+            QVERIFY(dialog);
+            dialog->spinSampleRate()->setValue(0);
+            dialog->cbbLanguage()->setCurrentIndex(1);
+            dialog->reject();
+        },
+    });
+    w->ui->actionOption->trigger();
+
+    QCOMPARE(driver.remaining(), 0);
+    QCOMPARE(driver.unexpected(), 0);
+    QCOMPARE(w->language, QStringLiteral("Default"));
+    QCOMPARE(w->sampleRate, 500);
+    QCOMPARE(w->timerId, timerBefore);
+    QCOMPARE(QAbstractEventDispatcher::instance()->registeredTimers(w.get()).size(), 1);
+}
+
+void TestMainWindow::manualOpensOnlyAnExistingFile()
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    const QString previous = QDir::currentPath();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir::setCurrent(dir.path()));
+
+    w->ui->actionManual->trigger();
+    QVERIFY(catcher.urls.isEmpty());
+
+    QFile manual(dir.filePath(QStringLiteral("Software User Manual.pdf")));
+    QVERIFY(manual.open(QIODevice::WriteOnly));
+    manual.close();
+    w->ui->actionManual->trigger();
+
+    QDir::setCurrent(previous);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(catcher.urls.size(), 1);
+    QCOMPARE(catcher.urls.first(), QUrl::fromLocalFile(QFileInfo(manual).absoluteFilePath()));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
