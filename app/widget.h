@@ -133,6 +133,8 @@ private:
     void exportXls();
     void exportPdf();
     void importXls();
+    void cycleChartTabs();
+    void exportChartPictures();
 
     // Tests of the window reach its state directly.
     friend class TestMainWindow;
@@ -140,6 +142,7 @@ private:
     friend class TestViewRefresh;
     friend class WidgetBench;
     friend class TestDeviceLink;
+    friend class TestExportActions;
 
     Ui::Widget *ui = nullptr;
 
