@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QVector>
+
+// Range of one series' values inside the view; it always includes zero.
+struct SeriesRange
+{
+    double minimum = 0;
+    double maximum = 0;
+};
+
+// What a full redraw derives from the plot size, the view and the series
+// ranges; everything the axes, the series and the mouse work with.
+struct ChartScale
+{
+    double yMinimum = 0;
+    double yMaximum = 0;
+    double xPixelsPerPoint = 0;
+    double yPixelsPerUnit = 0;
+    int xLabelStep = 0;        // points between two time labels
+    double xLabelSpacing = 0;  // pixels between two time labels
+    int xLabelCount = 0;
+    double yStep = 0;          // value units between two grid lines
+    double yGridSpacing = 0;   // pixels between two grid lines
+    int ticksAboveZero = 0;
+    int ticksBelowZero = 0;
+};
+
+namespace ChartScaling {
+
+// Truncation toward zero for drawing coordinates. NaN and values far off the
+// screen are pinned first, so the conversion to int stays defined.
+int truncPixel(double value);
+
+// Vertex of point k of the view: x from its position, y from its value.
+inline int vertexX(int k, double xPixelsPerPoint, int plotLeft)
+{
+    return truncPixel(k * xPixelsPerPoint + plotLeft);
+}
+inline int vertexY(double value, int zeroRow, double yPixelsPerUnit)
+{
+    return truncPixel(zeroRow - yPixelsPerUnit * value);
+}
+
+// 0 for an empty view or a plot without width.
+double xPixelsPerPoint(int plotWidth, int viewCount);
+
+// The whole scale state. hasData: at least one series holds a point; without
+// data, or on a plot without area, every step and count is 0.
+ChartScale compute(const QSize &plotSize, int viewCount, const QVector<SeriesRange> &ranges,
+                   bool hasData);
+
+// The step searches; 0 when the scale is not positive and finite.
+int xLabelStep(double xPixelsPerPoint);
+double yStep(double yPixelsPerUnit);
+
+// offset k = trunc(k * xPixelsPerPoint + 0.5) for k = 0 .. viewCount - 1.
+void pixelOffsets(int viewCount, double xPixelsPerPoint, QVector<int> &offsets);
+
+// The pixel row of the value 0.
+int zeroRow(int plotTop, const ChartScale &scale);
+
+// Vertical-axis label of the value v >= 0 ("1.5k", "2.0M"); below zero
+// writes -v with the suffix chosen from v.
+QString yLabelText(double v, int decimals, bool belowZero);
+
+} // namespace ChartScaling

@@ -1,0 +1,419 @@
+#include "chart/dmmchart.h"
+
+#include "chart/chartline.h"
+#include "chart/chartpicking.h"
+#include "chart/chartpoint.h"
+#include "chart/seriescolumns.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace {
+
+constexpr int indicatorMilliseconds = 3000;
+constexpr int tickLength = 5;
+
+QPen dottedPen()
+{
+    return QPen(Qt::black, 1, Qt::DotLine);
+}
+
+} // namespace
+
+DMMChart::DMMChart(QWidget *parent)
+    : QFrame(parent)
+{
+    m_series.append(new ChartLine(this));
+    setMouseTracking(true);
+    m_indicatorTimer = new QTimer(this);
+    m_indicatorTimer->setSingleShot(true);
+    m_indicatorTimer->setInterval(indicatorMilliseconds);
+    connect(m_indicatorTimer, &QTimer::timeout, this, &DMMChart::slotTmrIndicatorTimeout);
+}
+
+DMMChart::~DMMChart()
+{
+    qDeleteAll(m_series);
+}
+
+void DMMChart::addPoint(ChartPoint *point, int series)
+{
+    addPoints({point}, series);
+}
+
+void DMMChart::addPoints(QList<ChartPoint *> points, int series)
+{
+    points.removeAll(nullptr);
+    if (series < 0 || series >= m_series.size()) {
+        // Ownership came with the call: a point for no series is dropped.
+        qDeleteAll(points);
+        return;
+    }
+    m_series.at(series)->points.append(points);
+    // While zoomed or selecting the view is frozen; the points show once it is reset.
+    if (!m_selecting && !m_zoomed)
+        markFullRedraw();
+}
+
+void DMMChart::clearPoints()
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        for (ChartLine *line : qAsConst(m_series))
+            line->deletePoints();
+    }
+    markFullRedraw();
+}
+
+void DMMChart::setLeftMargin(int pixels)
+{
+    m_leftMargin = pixels;
+    markFullRedraw();
+}
+
+void DMMChart::setBottomMargin(int pixels)
+{
+    m_bottomMargin = pixels;
+}
+
+void DMMChart::setXAxisTitle(const QString &title)
+{
+    if (title == m_xAxisTitle)
+        return;
+    m_xAxisTitle = title;
+    markFullRedraw();
+}
+
+void DMMChart::setDecimals(int decimals)
+{
+    m_decimals = decimals;
+}
+
+bool DMMChart::savePicture(const QString &fileName)
+{
+    if (m_finalLayer.isNull())
+        return false;
+    // Written aside and renamed, so a failed save never leaves half a picture.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
+    if (!m_finalLayer.save(&file, format.constData())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void DMMChart::slotTmrIndicatorTimeout()
+{
+    m_indicatorShown = false;
+    update();
+}
+
+bool DMMChart::hasData() const
+{
+    for (const ChartLine *line : m_series) {
+        if (!line->points.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void DMMChart::markFullRedraw()
+{
+    m_axisLayerDirty = true;
+    update();
+}
+
+QPoint DMMChart::toPlot(const QPoint &pos) const
+{
+    return QPoint(qBound(0, pos.x() - m_plotArea.left(), qMax(0, m_plotArea.width())),
+                  qBound(0, pos.y() - m_plotArea.top(), qMax(0, m_plotArea.height())));
+}
+
+void DMMChart::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && hasData()) {
+        m_indicatorIndex = -1;
+        m_indicatorShown = false;
+        update();
+        if (!m_selecting) {
+            m_selecting = true;
+            m_selectionStart = toPlot(event->pos());
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void DMMChart::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_selecting) {
+        if (m_selectionEnd.x() > m_selectionStart.x() && m_selectionEnd.y() > m_selectionStart.y()) {
+            int first = 0;
+            int last = 0;
+            if (ChartPicking::zoomRange(m_series.first()->pixelOffsets, m_selectionStart.x(),
+                                        m_selectionEnd.x(), &first, &last)) {
+                m_zoomed = true;
+                m_viewEnd = m_viewStart + last;
+                m_viewStart = m_viewStart + first;
+            }
+        } else {
+            m_zoomed = false;
+        }
+        m_selecting = false;
+        markFullRedraw();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void DMMChart::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_selecting) {
+        m_selectionEnd = toPlot(event->pos());
+        m_bandLayerDirty = true;
+        update();
+    } else {
+        const int nearest = ChartPicking::nearestPoint(m_series.first()->pixelOffsets,
+                                                       event->pos().x() - m_plotArea.left(),
+                                                       m_plotArea.width());
+        m_indicatorShown = nearest != m_indicatorIndex && nearest != -1;
+        if (m_indicatorShown) {
+            m_indicatorIndex = nearest;
+            m_indicatorTimer->start(indicatorMilliseconds);
+            m_indicatorLayerDirty = true;
+            update();
+        }
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void DMMChart::resizeEvent(QResizeEvent *event)
+{
+    m_plotArea = QRect(m_leftMargin, m_topMargin, width() - m_rightMargin - m_leftMargin,
+                       height() - m_bottomMargin - m_topMargin);
+    m_axisLayer = QPixmap(size());
+    m_axisLayerDirty = true;
+    QWidget::resizeEvent(event);
+}
+
+void DMMChart::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter widgetPainter(this);
+        m_mutex.lock();
+        bool recomposed = false;
+        if (m_axisLayerDirty) {
+            m_axisLayerDirty = false;
+            recompute();
+            QPainter painter(&m_axisLayer);
+            painter.fillRect(0, 0, width(), height(), m_backgroundColour);
+            painter.save();
+            drawAxes(painter);
+            painter.restore();
+            recomposed = true;
+        }
+        if (m_seriesLayerDirty || recomposed) {
+            m_seriesLayerDirty = false;
+            m_seriesLayer = m_axisLayer;
+            if (hasData()) {
+                QPainter painter(&m_seriesLayer);
+                drawSeries(painter);
+            }
+            recomposed = true;
+        }
+        if (m_bandLayerDirty || recomposed) {
+            m_bandLayerDirty = false;
+            m_bandLayer = m_seriesLayer;
+            if (m_selecting) {
+                QPainter painter(&m_bandLayer);
+                drawBand(painter);
+            }
+            recomposed = true;
+        }
+        if (m_indicatorLayerDirty || recomposed) {
+            // While the timer runs every paint recomposes, so a hidden
+            // indicator leaves the screen at the next repaint.
+            if (!m_indicatorTimer->isActive())
+                m_indicatorLayerDirty = false;
+            m_finalLayer = m_bandLayer;
+            if (hasData() && m_indicatorShown) {
+                QPainter painter(&m_finalLayer);
+                painter.save();
+                drawIndicator(painter);
+                painter.restore();
+            }
+        }
+        m_mutex.unlock();
+        widgetPainter.drawPixmap(QRect(0, 0, width(), height()), m_finalLayer);
+    }
+    QFrame::paintEvent(event);
+}
+
+void DMMChart::recompute()
+{
+    ChartLine *base = m_series.first();
+    const int count = base->points.size();
+    // A zoomed range that no longer lies inside the points (after clearPoints
+    // or addPoints) is left: the chart shows all points again.
+    if (m_zoomed && m_viewEnd > count - 1)
+        m_zoomed = false;
+    if (!m_zoomed) {
+        m_viewStart = 0;
+        m_viewEnd = count - 1;
+    }
+    const int viewCount = m_viewEnd - m_viewStart + 1;
+    const double xPixelsPerPoint = ChartScaling::xPixelsPerPoint(m_plotArea.width(), viewCount);
+    QVector<SeriesRange> ranges;
+    for (ChartLine *line : qAsConst(m_series)) {
+        line->updateView(m_viewStart, viewCount, xPixelsPerPoint);
+        ranges.append({line->min, line->max});
+    }
+    m_scale = ChartScaling::compute(m_plotArea.size(), viewCount, ranges, hasData());
+    for (ChartLine *line : qAsConst(m_series)) {
+        line->xScale = m_scale.xPixelsPerPoint;
+        line->yScale = m_scale.yPixelsPerUnit;
+    }
+}
+
+void DMMChart::drawAxes(QPainter &painter) const
+{
+    const QRect &plot = m_plotArea;
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int h = metrics.height();
+
+    // A plot smaller than the margins has no room for ticks.
+    const bool roomForTicks = plot.width() > 0 && plot.height() > 0;
+
+    painter.drawLine(plot.left() - 1, plot.bottom() + 1, plot.right() + 1, plot.bottom() + 1);
+    if (roomForTicks)
+        drawTimeScale(painter);
+    painter.drawLine(m_leftMargin - 1, m_topMargin - 1, m_leftMargin - 1, plot.bottom() + 1);
+    if (roomForTicks) {
+        drawValueScale(painter, m_scale.ticksAboveZero, false);
+        drawValueScale(painter, m_scale.ticksBelowZero, true);
+    }
+    if (!m_xAxisTitle.isEmpty()) {
+        painter.drawText(QRect(plot.left() + plot.width() / 2,
+                               plot.bottom() + h + (m_bottomMargin - h) / 2,
+                               metrics.horizontalAdvance(m_xAxisTitle), h),
+                         Qt::AlignCenter, m_xAxisTitle);
+    }
+}
+
+void DMMChart::drawTimeScale(QPainter &painter) const
+{
+    const QRect &plot = m_plotArea;
+    QVector<int> columns;
+    for (int i = 0; i < m_scale.xLabelCount; ++i)
+        columns.append(ChartScaling::truncPixel(i * m_scale.xLabelSpacing + plot.left() + 0.5));
+    painter.setPen(QPen());
+    for (int x : qAsConst(columns))
+        painter.drawLine(x, plot.bottom(), x, plot.bottom() + tickLength);
+    painter.setPen(dottedPen());
+    for (int x : qAsConst(columns))
+        painter.drawLine(x, plot.top(), x, plot.bottom());
+    painter.setPen(QPen());
+    if (!hasData())
+        return;
+    const QFontMetrics metrics = painter.fontMetrics();
+    const ChartLine *base = m_series.first();
+    for (int i = 0; i < columns.size(); ++i) {
+        const int index = m_viewStart + i * m_scale.xLabelStep;
+        if (index > m_viewEnd || index >= base->points.size())
+            break;
+        const QString text =
+            base->points.at(index)->time.toString(QStringLiteral("yyyy-MM-dd\nhh:mm:ss"));
+        const int w = metrics.horizontalAdvance(text);
+        painter.drawText(QRect(columns.at(i) - w / 2, plot.bottom() + 7, w, 2 * metrics.height()),
+                         Qt::AlignCenter, text);
+    }
+}
+
+void DMMChart::drawValueScale(QPainter &painter, int ticks, bool belowZero) const
+{
+    const QRect &plot = m_plotArea;
+    const int y0 = ChartScaling::zeroRow(plot.top(), m_scale);
+    const int direction = belowZero ? 1 : -1;
+    QVector<int> rows;
+    for (int j = 0; j <= ticks; ++j)
+        rows.append(ChartScaling::truncPixel(y0 + direction * j * m_scale.yGridSpacing));
+    painter.setPen(QPen());
+    for (int y : qAsConst(rows))
+        painter.drawLine(plot.left(), y, plot.left() - tickLength, y);
+    painter.setPen(dottedPen());
+    for (int y : qAsConst(rows))
+        painter.drawLine(plot.left(), y, plot.left() + plot.width(), y);
+    painter.setPen(QPen());
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int h = metrics.height();
+    for (int j = 0; j < rows.size(); ++j) {
+        const QString text = ChartScaling::yLabelText(j * m_scale.yStep, m_decimals, belowZero);
+        const int w = metrics.horizontalAdvance(text);
+        painter.drawText(QRect(plot.left() - tickLength - w - 2, rows.at(j) - h / 2, w, h),
+                         Qt::AlignCenter, text);
+    }
+}
+
+void DMMChart::drawSeries(QPainter &painter) const
+{
+    const int y0 = ChartScaling::zeroRow(m_plotArea.top(), m_scale);
+    const int viewCount = m_viewEnd - m_viewStart + 1;
+    QPolygon vertices;
+    for (const ChartLine *line : m_series) {
+        const int available = qBound(0, line->points.size() - m_viewStart, viewCount);
+        const auto first = line->points.constBegin() + qMin(m_viewStart, line->points.size());
+        SeriesColumns::polyline(available, m_scale.xPixelsPerPoint, m_plotArea.left(), y0,
+                                m_scale.yPixelsPerUnit, [first](int k) { return first[k]->value; },
+                                vertices);
+        painter.setPen(QPen(line->colour, 1, Qt::SolidLine));
+        painter.drawPolyline(vertices);
+    }
+}
+
+void DMMChart::drawBand(QPainter &painter) const
+{
+    const QPoint origin = m_plotArea.topLeft();
+    QPolygon band;
+    band << m_selectionStart + origin
+         << QPoint(m_selectionEnd.x(), m_selectionStart.y()) + origin
+         << m_selectionEnd + origin
+         << QPoint(m_selectionStart.x(), m_selectionEnd.y()) + origin;
+    painter.setPen(dottedPen());
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(band);
+}
+
+void DMMChart::drawIndicator(QPainter &painter)
+{
+    const QVector<int> &offsets = m_series.first()->pixelOffsets;
+    if (offsets.isEmpty() || m_indicatorIndex < 0)
+        return;
+    if (m_indicatorIndex >= offsets.size())
+        m_indicatorIndex = offsets.size() - 1;
+
+    painter.setPen(QPen(m_indicatorColour));
+    int x = m_plotArea.left() + offsets.at(m_indicatorIndex);
+    painter.drawLine(x, m_plotArea.top(), x, m_plotArea.bottom());
+
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int h = metrics.height();
+    int top = m_plotArea.top();
+    for (const ChartLine *line : m_series) {
+        const int index = m_viewStart + m_indicatorIndex;
+        if (index >= line->points.size())
+            continue;
+        const ChartPoint *point = line->points.at(index);
+        const QString text = QStringLiteral("%1:%2").arg(
+            point->time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), point->label.toString());
+        const int w = metrics.horizontalAdvance(text);
+        x = x + 2 + w >= m_plotArea.right() ? x - w - 2 : x + 2;
+        painter.drawText(QRect(x, top - h, w, h), Qt::AlignCenter, text);
+        top = top - h + 1;
+    }
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "chart/chartscale.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QList>
+#include <QMutex>
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class ChartLine;
+class ChartPoint;
+class QTimer;
+
+// Time chart of one measured quantity: points plotted against their position
+// in the sequence, with a reading indicator that follows the pointer and a
+// rubber-band zoom. Painting goes through four cached layers (axes, series,
+// zoom band, indicator) so that pointer work never redraws axes and series.
+class DMMChart : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit DMMChart(QWidget *parent = nullptr);
+    ~DMMChart() override;
+
+    // The chart takes ownership of the points; series 0 is the only series.
+    void addPoint(ChartPoint *point, int series);
+    void addPoints(QList<ChartPoint *> points, int series);
+    void clearPoints();
+
+    void setLeftMargin(int pixels);
+    void setBottomMargin(int pixels); // takes effect at the next resize
+    void setXAxisTitle(const QString &title);
+    void setDecimals(int decimals);
+
+    // Writes what the chart last showed; false before the first paint.
+    bool savePicture(const QString &fileName);
+
+    // Read-only state, as of the last full redraw for the scale and the view.
+    const ChartScale &scale() const { return m_scale; }
+    int viewStart() const { return m_viewStart; }
+    int viewEnd() const { return m_viewEnd; }
+    bool isZoomed() const { return m_zoomed; }
+    QRect plotArea() const { return m_plotArea; }
+    const ChartLine *series(int index) const { return m_series.value(index); }
+    bool isIndicatorShown() const { return m_indicatorShown; }
+    int indicatorIndex() const { return m_indicatorIndex; }
+    bool isFullRedrawPending() const { return m_axisLayerDirty; }
+
+public slots:
+    void slotTmrIndicatorTimeout();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool hasData() const;
+    void markFullRedraw();
+    void recompute();
+    void drawAxes(QPainter &painter) const;
+    void drawTimeScale(QPainter &painter) const;
+    void drawValueScale(QPainter &painter, int ticks, bool belowZero) const;
+    void drawSeries(QPainter &painter) const;
+    void drawBand(QPainter &painter) const;
+    void drawIndicator(QPainter &painter);
+    QPoint toPlot(const QPoint &pos) const;
+
+    int m_leftMargin = 60;
+    int m_rightMargin = 20;
+    int m_topMargin = 40;
+    int m_bottomMargin = 40;
+    QRect m_plotArea;
+
+    QList<ChartLine *> m_series;
+    int m_viewStart = 0;
+    int m_viewEnd = 0;
+    bool m_zoomed = false;
+    ChartScale m_scale;
+
+    QColor m_backgroundColour = Qt::white;
+    QColor m_indicatorColour{0, 100, 250};
+    QString m_xAxisTitle;
+    int m_decimals = 1;
+
+    bool m_indicatorShown = false;
+    int m_indicatorIndex = -1;
+    QTimer *m_indicatorTimer = nullptr;
+    bool m_selecting = false;
+    QPoint m_selectionStart;
+    QPoint m_selectionEnd;
+
+    bool m_axisLayerDirty = true;
+    bool m_seriesLayerDirty = true;
+    bool m_bandLayerDirty = false;
+    bool m_indicatorLayerDirty = false;
+    QPixmap m_axisLayer;
+    QPixmap m_seriesLayer;
+    QPixmap m_bandLayer;
+    QPixmap m_finalLayer;
+
+    QMutex m_mutex; // held while painting and while clearing points
+};

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "chart/chartscale.h"
+
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+// Drawing a long series as a polyline through every point costs time in
+// proportion to the points; all points of one pixel column share one x, so a
+// few of them per column light the same pixels (M4 aggregation, Jugel et al.,
+// VLDB 2014). Qt's cosmetic stroker (the pen of width 1) decides some pixels
+// from the direction of the previous segment, so the points kept per column
+// are chosen to reproduce its output exactly, not only the column's extent:
+//  - the first point and the next one on another row: the way into the column;
+//  - one point on the top row;
+//  - on the bottom row, a point with other rows before and after it in the
+//    column, when there is one: there the line turns upward, and the stroker
+//    lights the turning pixel;
+//  - the last point and the one before it on another row: the way out.
+// Repeated rows (zero-length segments) draw nothing and are skipped, except
+// at the two ends of the line, where such a segment takes the pen's cap.
+namespace SeriesColumns {
+
+// The range of the values 0 .. count - 1, zero included.
+template <typename ValueAt>
+SeriesRange range(int count, ValueAt valueAt)
+{
+    SeriesRange range;
+    for (int k = 0; k < count; ++k) {
+        const double v = valueAt(k);
+        if (v > range.maximum)
+            range.maximum = v;
+        if (v < range.minimum)
+            range.minimum = v;
+    }
+    return range;
+}
+
+// The vertices to draw for the view points 0 .. count - 1 (valueAt(k) is the
+// value of view point k), at most eight per pixel column.
+template <typename ValueAt>
+void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
+              double yPixelsPerUnit, ValueAt valueAt, QPolygon &vertices)
+{
+    vertices.clear();
+    if (count <= 0)
+        return;
+
+    struct Column
+    {
+        int x = 0;
+        int first = 0, firstRow = 0;
+        int second = -1;        // first point on another row than the first
+        int top = 0, topRow = 0;
+        int bottomRow = 0;
+        int bottomCandidate = -1; // on the bottom row, after another row
+        int bottomTurn = -1;      // ... and before another row
+        int beforeLast = -1;    // last point on another row than the last
+        int last = 0, lastRow = 0;
+    } column;
+
+    const auto open = [&](int k, int x, int row) {
+        column = Column();
+        column.x = x;
+        column.first = column.top = column.last = k;
+        column.firstRow = column.topRow = column.bottomRow = column.lastRow = row;
+    };
+    const auto close = [&] {
+        // The pen's caps go to the first and the last segment of the whole
+        // line, even when that segment has no length.
+        const int pathSecond = column.first == 0 ? qMin(1, column.last) : -1;
+        const int pathBeforeLast = column.last == count - 1 ? qMax(count - 2, column.first) : -1;
+        int kept[] = {column.first, pathSecond, column.second, column.top, column.bottomTurn,
+                      column.beforeLast, pathBeforeLast, column.last};
+        std::sort(std::begin(kept), std::end(kept));
+        int previous = -1;
+        for (int k : kept) {
+            if (k < 0 || k == previous)
+                continue;
+            previous = k;
+            vertices.append(QPoint(column.x, ChartScaling::vertexY(valueAt(k), zeroRow, yPixelsPerUnit)));
+        }
+    };
+
+    open(0, ChartScaling::vertexX(0, xPixelsPerPoint, plotLeft),
+         ChartScaling::vertexY(valueAt(0), zeroRow, yPixelsPerUnit));
+    for (int k = 1; k < count; ++k) {
+        const int x = ChartScaling::vertexX(k, xPixelsPerPoint, plotLeft);
+        const int row = ChartScaling::vertexY(valueAt(k), zeroRow, yPixelsPerUnit);
+        if (x != column.x) {
+            close();
+            open(k, x, row);
+            continue;
+        }
+        if (row == column.lastRow) {
+            column.last = k;
+            continue;
+        }
+        if (column.second < 0)
+            column.second = k;
+        if (row < column.topRow) {
+            column.topRow = row;
+            column.top = k;
+        }
+        if (row > column.bottomRow) {
+            column.bottomRow = row;
+            column.bottomCandidate = k;
+            column.bottomTurn = -1;
+        } else if (row == column.bottomRow) {
+            if (column.bottomCandidate < 0)
+                column.bottomCandidate = k;
+        } else if (column.bottomTurn < 0 && column.bottomCandidate >= 0) {
+            column.bottomTurn = column.bottomCandidate;
+        }
+        column.beforeLast = column.last;
+        column.last = k;
+        column.lastRow = row;
+    }
+    close();
+}
+
+} // namespace SeriesColumns

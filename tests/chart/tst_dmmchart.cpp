@@ -1,0 +1,355 @@
+#include "chart/chartline.h"
+#include "chart/chartpoint.h"
+#include "chart/dmmchart.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The chart widget: its full redraw, the zoom and the indicator under the mouse.
+class TestDMMChart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fullRedrawScalesTheView();
+    void drags_data();
+    void drags();
+    void pointsWhileZoomedOrSelecting();
+    void clearPointsOnAZoomedChart();
+    void pressesThatStartNoSelection();
+    void indicatorFollowsAndTimesOut();
+    void indicatorTextStaysInsideThePlot();
+    void savePicture();
+    void widgetSmallerThanItsMargins();
+};
+
+namespace {
+
+const QRgb indicatorColour = qRgb(0, 100, 250);
+const QPoint plotOrigin(60, 40);
+
+QList<ChartPoint *> makePoints(int count, double from = 20.0, double to = 25.0)
+{
+    const QDateTime start(QDate(2026, 3, 1), QTime(8, 0));
+    QList<ChartPoint *> points;
+    for (int k = 0; k < count; ++k) {
+        const double value = count > 1 ? from + (to - from) * k / (count - 1) : from;
+        const QString text = QString::number(value, 'f', 1);
+        points.append(new ChartPoint(value, text, start.addSecs(k), -1, -1, text + " C"));
+    }
+    return points;
+}
+
+// A shown chart whose plot area is 600 x 300 pixels, holding 120 points, painted once.
+struct ShownChart
+{
+    explicit ShownChart(int points = 120)
+    {
+        chart.resize(680, 380);
+        chart.addPoints(makePoints(points), 0);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.repaint();
+    }
+    DMMChart chart;
+};
+
+// Mouse positions are given relative to the plot area. Moves are sent
+// directly: QTest::mouseMove goes through the cursor, which the offscreen
+// platform does not turn into events reliably.
+void move(DMMChart &chart, const QPoint &plotPos)
+{
+    const QPoint pos = plotPos + plotOrigin;
+    QMouseEvent event(QEvent::MouseMove, pos, chart.mapToGlobal(pos), Qt::NoButton,
+                      QGuiApplication::mouseButtons(), Qt::NoModifier);
+    QCoreApplication::sendEvent(&chart, &event);
+}
+
+void drag(DMMChart &chart, const QPoint &from, const QPoint &to)
+{
+    QTest::mousePress(&chart, Qt::LeftButton, {}, from + plotOrigin);
+    if (to != from)
+        move(chart, to);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, to + plotOrigin);
+    chart.repaint();
+}
+
+int pixelsOf(const QImage &image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour;
+    }
+    return count;
+}
+
+// Columns holding text drawn in the indicator colour (antialiased, so any
+// clearly bluish pixel) in the rows above the plot.
+QPair<int, int> indicatorTextColumns(const QImage &image)
+{
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < plotOrigin.y(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qBlue(pixel) > qRed(pixel) + 60) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
+QImage savedPicture(DMMChart &chart, const QString &fileName)
+{
+    if (!chart.savePicture(fileName))
+        return QImage();
+    return QImage(fileName).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+void TestDMMChart::fullRedrawScalesTheView()
+{
+    ShownChart shown;
+    const DMMChart &chart = shown.chart;
+    QCOMPARE(chart.plotArea(), QRect(60, 40, 600, 300));
+    QCOMPARE(chart.viewStart(), 0);
+    QCOMPARE(chart.viewEnd(), 119);
+    QCOMPARE(chart.scale().yMinimum, -1.1);
+    QCOMPARE(chart.scale().yMaximum, 27.5);
+    QCOMPARE(chart.scale().yStep, 3.0);
+    QCOMPARE(chart.scale().ticksAboveZero, 9);
+    QCOMPARE(chart.scale().xPixelsPerPoint, 5.0);
+    QCOMPARE(chart.scale().xLabelCount, 6);
+    const ChartLine *series = chart.series(0);
+    QCOMPARE(series->pixelOffsets.size(), 120);
+    QCOMPARE(series->pixelOffsets.at(119), 595);
+    QCOMPARE(series->xScale, 5.0);
+    QCOMPARE(series->max, 25.0);
+    QCOMPARE(series->min, 0.0);
+    QVERIFY(!chart.isFullRedrawPending());
+}
+
+void TestDMMChart::drags_data()
+{
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("zoomed");
+    QTest::addColumn<int>("viewStart");
+    QTest::addColumn<int>("viewEnd");
+
+    // Each row starts from a view zoomed to points 11 .. 40 (20 pixels apart)
+    // by a drag that ended at (203, 100).
+    QTest::newRow("right-down drag narrows the zoom") << QPoint(30, 10) << QPoint(130, 100) << true << 13 << 17;
+    QTest::newRow("fewer than two points") << QPoint(21, 10) << QPoint(39, 100) << true << 11 << 40;
+    QTest::newRow("left-down drag resets") << QPoint(130, 10) << QPoint(30, 100) << false << 0 << 119;
+    QTest::newRow("right-up drag resets") << QPoint(30, 100) << QPoint(130, 10) << false << 0 << 119;
+    QTest::newRow("horizontal drag resets") << QPoint(30, 50) << QPoint(130, 50) << false << 0 << 119;
+    QTest::newRow("vertical drag resets") << QPoint(30, 10) << QPoint(30, 100) << false << 0 << 119;
+    QTest::newRow("click resets") << QPoint(300, 150) << QPoint(300, 150) << false << 0 << 119;
+    QTest::newRow("click up-left of the last corner zooms to it")
+        << QPoint(100, 20) << QPoint(100, 20) << true << 16 << 21;
+}
+
+void TestDMMChart::drags()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    ShownChart shown;
+    DMMChart &chart = shown.chart;
+    drag(chart, QPoint(52, 10), QPoint(203, 100));
+    QVERIFY(chart.isZoomed());
+    QCOMPARE(chart.viewStart(), 11);
+    QCOMPARE(chart.viewEnd(), 40);
+
+    drag(chart, from, to);
+    QTEST(chart.isZoomed(), "zoomed");
+    QTEST(chart.viewStart(), "viewStart");
+    QTEST(chart.viewEnd(), "viewEnd");
+}
+
+void TestDMMChart::pointsWhileZoomedOrSelecting()
+{
+    ShownChart shown;
+    DMMChart &chart = shown.chart;
+    drag(chart, QPoint(52, 10), QPoint(203, 100));
+    chart.addPoint(makePoints(1).first(), 0);
+    chart.addPoints(makePoints(4), 0);
+    QVERIFY(!chart.isFullRedrawPending());
+    QCOMPARE(chart.series(0)->points.size(), 125);
+    chart.repaint();
+    QCOMPARE(chart.viewEnd(), 40);
+
+    drag(chart, QPoint(300, 150), QPoint(300, 150)); // the click resets the zoom
+    QCOMPARE(chart.viewEnd(), 124);
+
+    // Pressed down-right of the last corner, so the release resets.
+    QTest::mousePress(&chart, Qt::LeftButton, {}, QPoint(500, 300));
+    chart.addPoint(makePoints(1).first(), 0);
+    QVERIFY(!chart.isFullRedrawPending());
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, QPoint(500, 300));
+    QVERIFY(chart.isFullRedrawPending());
+    chart.repaint();
+    QCOMPARE(chart.viewEnd(), 125);
+}
+
+void TestDMMChart::clearPointsOnAZoomedChart()
+{
+    ShownChart shown;
+    DMMChart &chart = shown.chart;
+    drag(chart, QPoint(52, 10), QPoint(203, 100));
+
+    chart.clearPoints();
+    QVERIFY(chart.isFullRedrawPending());
+    QVERIFY(chart.isZoomed());
+    QCOMPARE(chart.series(0)->points.size(), 0);
+    chart.addPoints(makePoints(100), 0);
+    chart.repaint();
+    QVERIFY(chart.isZoomed());
+    QCOMPARE(chart.viewStart(), 11);
+    QCOMPARE(chart.viewEnd(), 40);
+
+    // A zoomed range beyond the new points is left for the full view.
+    chart.clearPoints();
+    chart.addPoints(makePoints(20), 0);
+    chart.repaint();
+    QVERIFY(!chart.isZoomed());
+    QCOMPARE(chart.viewStart(), 0);
+    QCOMPARE(chart.viewEnd(), 19);
+
+    chart.clearPoints();
+    chart.repaint();
+    QCOMPARE(chart.viewEnd(), -1);
+    QCOMPARE(chart.scale().xLabelCount, 0);
+}
+
+void TestDMMChart::pressesThatStartNoSelection()
+{
+    ShownChart shown;
+    DMMChart &chart = shown.chart;
+    move(chart, QPoint(100, 100));
+    QVERIFY(chart.isIndicatorShown());
+
+    // Points added during a selection wait; a pending full redraw shows that none started.
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mousePress(&chart, button, {}, QPoint(100, 100));
+        chart.addPoint(makePoints(1).first(), 0);
+        QVERIFY(chart.isFullRedrawPending());
+        QVERIFY(chart.isIndicatorShown());
+        QTest::mouseRelease(&chart, button, {}, QPoint(100, 100));
+        chart.repaint();
+    }
+
+    QTest::mousePress(&chart, Qt::LeftButton, {}, QPoint(100, 100));
+    QVERIFY(!chart.isIndicatorShown());
+    QCOMPARE(chart.indicatorIndex(), -1);
+    // A release of any button ends the selection.
+    QTest::mouseRelease(&chart, Qt::RightButton, {}, QPoint(100, 100));
+    chart.repaint();
+    chart.addPoint(makePoints(1).first(), 0);
+    QVERIFY(chart.isFullRedrawPending());
+
+    DMMChart empty;
+    empty.resize(680, 380);
+    empty.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&empty));
+    empty.repaint();
+    QTest::mousePress(&empty, Qt::LeftButton, {}, QPoint(100, 100));
+    empty.addPoint(makePoints(1).first(), 0);
+    QVERIFY(empty.isFullRedrawPending());
+    QTest::mouseRelease(&empty, Qt::LeftButton, {}, QPoint(100, 100));
+}
+
+void TestDMMChart::indicatorFollowsAndTimesOut()
+{
+    QTemporaryDir dir;
+    ShownChart shown;
+    DMMChart &chart = shown.chart;
+    QCOMPARE(pixelsOf(savedPicture(chart, dir.filePath("before.png")), indicatorColour), 0);
+
+    move(chart, QPoint(52, 150)); // offsets 50 and 55: nearer point 10
+    QVERIFY(chart.isIndicatorShown());
+    QCOMPARE(chart.indicatorIndex(), 10);
+    QVERIFY(!chart.isFullRedrawPending());
+    chart.repaint();
+    const QImage shownPicture = savedPicture(chart, dir.filePath("shown.png"));
+    QVERIFY(pixelsOf(shownPicture, indicatorColour) >= 300); // the line over the plot height
+    QCOMPARE(shownPicture.pixel(110, 200), indicatorColour);
+
+    move(chart, QPoint(51, 150)); // still nearest to point 10
+    QVERIFY(!chart.isIndicatorShown());
+    QCOMPARE(chart.indicatorIndex(), 10);
+    move(chart, QPoint(-20, 150));
+    QCOMPARE(chart.indicatorIndex(), 0);
+    move(chart, QPoint(640, 150));
+    QCOMPARE(chart.indicatorIndex(), 119);
+    QVERIFY(chart.isIndicatorShown());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!chart.isIndicatorShown(), 5000);
+    chart.repaint();
+    QCOMPARE(pixelsOf(savedPicture(chart, dir.filePath("after.png")), indicatorColour), 0);
+}
+
+void TestDMMChart::indicatorTextStaysInsideThePlot()
+{
+    QTemporaryDir dir;
+    ShownChart shown;
+    DMMChart &chart = shown.chart;
+
+    move(chart, QPoint(0, 150));
+    chart.repaint();
+    const QPair<int, int> atFirst = indicatorTextColumns(savedPicture(chart, dir.filePath("first.png")));
+    QVERIFY(atFirst.first > 60);
+
+    move(chart, QPoint(595, 150));
+    chart.repaint();
+    const QPair<int, int> atLast = indicatorTextColumns(savedPicture(chart, dir.filePath("last.png")));
+    QVERIFY(atLast.first < atLast.second);
+    QVERIFY(atLast.second < 655);
+}
+
+void TestDMMChart::savePicture()
+{
+    QTemporaryDir dir;
+    DMMChart chart;
+    chart.resize(680, 380);
+    chart.addPoints(makePoints(10), 0);
+    QVERIFY(!chart.savePicture(dir.filePath("early.png")));
+    QVERIFY(!QFile::exists(dir.filePath("early.png")));
+
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    chart.repaint();
+    QVERIFY(chart.savePicture(dir.filePath("chart.png")));
+    QCOMPARE(QImage(dir.filePath("chart.png")).size(), QSize(680, 380));
+    QVERIFY(chart.savePicture(dir.filePath("chart.JPG")));
+    QVERIFY(!QImage(dir.filePath("chart.JPG")).isNull());
+
+    QVERIFY(!chart.savePicture(dir.filePath("chart.unknown")));
+    QVERIFY(!QFile::exists(dir.filePath("chart.unknown")));
+    QVERIFY(!chart.savePicture(dir.filePath("missing/chart.png")));
+}
+
+void TestDMMChart::widgetSmallerThanItsMargins()
+{
+    DMMChart chart;
+    chart.resize(50, 30);
+    chart.addPoints(makePoints(1000), 0);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    chart.repaint();
+    QCOMPARE(chart.scale().xLabelCount, 0);
+    QCOMPARE(chart.scale().ticksAboveZero, 0);
+    QCOMPARE(chart.scale().ticksBelowZero, 0);
+    move(chart, QPoint(5, 5));
+    QVERIFY(chart.indicatorIndex() >= 0);
+    chart.repaint();
+}
+
+QTEST_MAIN(TestDMMChart)
+#include "tst_dmmchart.moc"
