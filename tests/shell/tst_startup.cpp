@@ -58,11 +58,6 @@ void TestStartup::start(QProcess &process)
     process.setWorkingDirectory(dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // In a sanitizer build: full stacks, so the platform plug-in's own leak
-    // can be told apart from the application's.
-    const QString asanOptions = env.value(QStringLiteral("ASAN_OPTIONS"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"),
-               asanOptions + (asanOptions.isEmpty() ? "" : ":") + QStringLiteral("fast_unwind_on_malloc=0"));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
