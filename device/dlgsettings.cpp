@@ -6,6 +6,7 @@
 #include <QTimerEvent>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -49,18 +50,18 @@ DlgSettings::DlgSettings(QWidget *parent)
 
     using K = FieldKind;
     rows = {
-        {ui->sbHighTemp, ui->lblHighTempRange, ui->lblHighTempUnit, K::Temperature, 0, &DmmParam::highTemp, nullptr},
-        {ui->sbLowTemp, ui->lblLowTempRange, ui->lblLowTempUnit, K::Temperature, 1, &DmmParam::lowTemp, nullptr},
-        {ui->sbHighHumi, ui->lblHighHumiRange, ui->lblHighHumiUnit, K::Humidity, -1, &DmmParam::highHumi, nullptr},
-        {ui->sbLowHumi, ui->lblLowHumiRange, ui->lblLowHumiUnit, K::Humidity, -1, &DmmParam::lowHumi, nullptr},
-        {ui->sbHighDP, ui->lblHighDPRange, ui->lblHighDPUnit, K::Temperature, 4, &DmmParam::highDP, nullptr},
-        {ui->sbLowDP, ui->lblLowDPRange, ui->lblLowDPUnit, K::Temperature, 5, &DmmParam::lowDP, nullptr},
-        {ui->sbHighWB, ui->lblHighWBRange, ui->lblHighWBUnit, K::Temperature, 6, &DmmParam::highWB, nullptr},
-        {ui->sbLowWB, ui->lblLowWBRange, ui->lblLowWBUnit, K::Temperature, 7, &DmmParam::lowWB, nullptr},
-        {ui->sbOffsetTemp, ui->lblOffsetTempRange, ui->lblOffsetTempUnit, K::TemperatureOffset, 8, nullptr, &DmmParam::offsetTemp},
-        {ui->sbOffsetHumi, ui->lblOffsetHumiRange, ui->lblOffsetHumiUnit, K::HumidityOffset, 9, nullptr, &DmmParam::offsetHumi},
-        {ui->sbOffsetDP, ui->lblOffsetDPRange, ui->lblOffsetDPUnit, K::TemperatureOffset, 10, nullptr, &DmmParam::offsetDP},
-        {ui->sbOffsetWB, ui->lblOffsetWBRange, ui->lblOffsetWBUnit, K::TemperatureOffset, 11, nullptr, &DmmParam::offsetWB},
+        {ui->sbHighTemp, ui->lblHighTempRange, ui->lblHighTempUnit, K::Temperature, 0, offsetof(DmmParam, highTemp)},
+        {ui->sbLowTemp, ui->lblLowTempRange, ui->lblLowTempUnit, K::Temperature, 1, offsetof(DmmParam, lowTemp)},
+        {ui->sbHighHumi, ui->lblHighHumiRange, ui->lblHighHumiUnit, K::Humidity, -1, offsetof(DmmParam, highHumi)},
+        {ui->sbLowHumi, ui->lblLowHumiRange, ui->lblLowHumiUnit, K::Humidity, -1, offsetof(DmmParam, lowHumi)},
+        {ui->sbHighDP, ui->lblHighDPRange, ui->lblHighDPUnit, K::Temperature, 4, offsetof(DmmParam, highDP)},
+        {ui->sbLowDP, ui->lblLowDPRange, ui->lblLowDPUnit, K::Temperature, 5, offsetof(DmmParam, lowDP)},
+        {ui->sbHighWB, ui->lblHighWBRange, ui->lblHighWBUnit, K::Temperature, 6, offsetof(DmmParam, highWB)},
+        {ui->sbLowWB, ui->lblLowWBRange, ui->lblLowWBUnit, K::Temperature, 7, offsetof(DmmParam, lowWB)},
+        {ui->sbOffsetTemp, ui->lblOffsetTempRange, ui->lblOffsetTempUnit, K::TemperatureOffset, 8, offsetof(DmmParam, offsetTemp)},
+        {ui->sbOffsetHumi, ui->lblOffsetHumiRange, ui->lblOffsetHumiUnit, K::HumidityOffset, 9, offsetof(DmmParam, offsetHumi)},
+        {ui->sbOffsetDP, ui->lblOffsetDPRange, ui->lblOffsetDPUnit, K::TemperatureOffset, 10, offsetof(DmmParam, offsetDP)},
+        {ui->sbOffsetWB, ui->lblOffsetWBRange, ui->lblOffsetWBUnit, K::TemperatureOffset, 11, offsetof(DmmParam, offsetWB)},
     };
 }
 
@@ -129,7 +130,7 @@ void DlgSettings::applyUnit(int unit)
             continue;
         double minimum = toDisplay(minimums[row.limitIndex], row.kind, unit);
         double maximum = toDisplay(maximums[row.limitIndex], row.kind, unit);
-        if (row.offset) {
+        if (isOffset(row.kind)) {
             // The box shows one decimal; its bounds must be exactly what it
             // can hold, and those still fit the byte after conversion.
             minimum = oneDecimal(minimum);
@@ -143,8 +144,32 @@ void DlgSettings::applyUnit(int unit)
     if (!record)
         return;
     for (const FieldRow &row : qAsConst(rows)) {
-        const double tenths = row.alarm ? record->*row.alarm : record->*row.offset;
-        row.spinBox->setValue(toDisplay(tenths / 10.0, row.kind, unit));
+        row.spinBox->setValue(toDisplay(fieldValue(row) / 10.0, row.kind, unit));
+    }
+}
+
+double DlgSettings::fieldValue(const FieldRow &row) const
+{
+    const char *at = reinterpret_cast<const char *>(record) + row.field;
+    if (isOffset(row.kind)) {
+        qint8 tenths;
+        std::memcpy(&tenths, at, sizeof tenths);
+        return tenths;
+    }
+    qint16 tenths;
+    std::memcpy(&tenths, at, sizeof tenths);
+    return tenths;
+}
+
+void DlgSettings::setFieldValue(const FieldRow &row, double canonical)
+{
+    char *at = reinterpret_cast<char *>(record) + row.field;
+    if (isOffset(row.kind)) {
+        const qint8 tenths = toTenths<qint8>(canonical);
+        std::memcpy(at, &tenths, sizeof tenths);
+    } else {
+        const qint16 tenths = toTenths<qint16>(canonical);
+        std::memcpy(at, &tenths, sizeof tenths);
     }
 }
 
@@ -163,11 +188,7 @@ void DlgSettings::on_pushButton_clicked()
     record->unit = static_cast<quint8>(ui->cbbUnit->currentIndex());
     record->storageInterval = static_cast<quint16>(ui->sbStorageInterval->value());
     for (const FieldRow &row : qAsConst(rows)) {
-        const double canonical = fromDisplay(row.spinBox->value(), row.kind, record->unit);
-        if (row.alarm)
-            record->*row.alarm = toTenths<qint16>(canonical);
-        else
-            record->*row.offset = toTenths<qint8>(canonical);
+        setFieldValue(row, fromDisplay(row.spinBox->value(), row.kind, record->unit));
     }
     record->autoPower = ui->cbAutoPower->isChecked() ? static_cast<qint8>(ui->sbAutoPower->value()) : 0;
     emit writeDmmParam(record);

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <cstddef>
+
 struct DmmParam;
 class QDoubleSpinBox;
 class QLabel;
@@ -51,13 +53,16 @@ private:
         QLabel *unitLabel;
         FieldKind kind;
         int limitIndex;  // into minimums/maximums; -1: the form's fixed range
-        qint16 DmmParam::*alarm;
-        qint8 DmmParam::*offset;
+        std::size_t field;  // byte offset in the packed record: alarms are 16-bit, offsets 8-bit
     };
 
     void applyUnit(int unit);
     static double toDisplay(double canonical, FieldKind kind, int unit);
     static double fromDisplay(double shown, FieldKind kind, int unit);
+    static bool isOffset(FieldKind kind) { return kind == FieldKind::TemperatureOffset || kind == FieldKind::HumidityOffset; }
+    // In tenths; the fields sit at odd addresses, so they are copied, never dereferenced.
+    double fieldValue(const FieldRow &row) const;
+    void setFieldValue(const FieldRow &row, double canonical);
 
     Ui::DlgSettings *ui;
     DmmParam *record = nullptr;  // the plug-in's; null until the first setParam
