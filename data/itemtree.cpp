@@ -119,8 +119,12 @@ void Widget::on_actionItemDelete_triggered()
         for (DMMChart *chart : {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb})
             chart->clearPoints();
     }
-    // The row goes first so that no view can reach the item once it is deleted.
-    itemModel->removeRow(index.row(), index.parent());
+    // The sibling above becomes current, the one below for the first child;
+    // left to itself the view would prefer the one below.
+    const int row = index.row();
+    ui->tvItems->setCurrentIndex(index.sibling(row > 0 ? row - 1 : row + 1, 0));
+    // The row goes before the item so that no view can reach a deleted item.
+    itemModel->removeRow(row, index.parent());
     delete item;
     if (wasActive)
         itemSetToActive(ui->tvItems->currentIndex());

@@ -1,0 +1,334 @@
+#include "app/widget.h"
+#include "chart/chartline.h"
+#include "chart/dmmchart.h"
+#include "data/datamodel.h"
+#include "data/dmmdata.h"
+#include "data/tvitemmodel.h"
+#include "device/idmm.h"
+#include "modaldriver.h"
+#include "ui_widget.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItem>
+#include <QtTest>
+
+#include <memory>
+
+class TestItemTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newProposesByCountingMeasureNames_data();
+    void newProposesByCountingMeasureNames();
+    void blankOrCancelledNamesChangeNothing_data();
+    void blankOrCancelledNamesChangeNothing();
+    void onlyChildIsNotDeleted();
+    void deletingActiveItemActivatesNeighbour_data();
+    void deletingActiveItemActivatesNeighbour();
+    void deletingOtherItemKeepsViews();
+    void deleteAnsweredNoKeepsItem();
+    void renameStopsRecording();
+    void activation_data();
+    void activation();
+
+private:
+    QModelIndex liveRoot() const { return w->itemModel->index(1, 0); }
+    QModelIndex child(int row) const { return w->itemModel->index(row, 0, liveRoot()); }
+    QStringList childNames() const;
+    // Appends readings with these temperatures to the row's item.
+    void fill(const QModelIndex &index, int count);
+    static ModalDriver::Step answerText(const QString &text, QString *proposal = nullptr);
+    static ModalDriver::Step cancelText();
+
+    std::unique_ptr<Widget> w;
+};
+
+void TestItemTree::init()
+{
+    w = std::make_unique<Widget>();
+}
+
+void TestItemTree::cleanup()
+{
+    QObject *dmm = w->dmmInf ? w->dmmInf->getObject() : nullptr;
+    w.reset();
+    if (dmm)
+        QMetaObject::invokeMethod(dmm, "restoreDefaults");
+}
+
+QStringList TestItemTree::childNames() const
+{
+    QStringList names;
+    for (int row = 0; row < w->itemModel->rowCount(liveRoot()); ++row)
+        names << child(row).data().toString();
+    return names;
+}
+
+void TestItemTree::fill(const QModelIndex &index, int count)
+{
+    ItemData *item = TvItemModel::itemAt(index);
+    for (int i = 0; i < count; ++i) {
+        auto *reading = new DmmData;
+        reading->setTemperature(DmmValue{3, 20.0 + i, QString()});
+        item->append(reading);
+        w->updateStatistics(item, reading);
+    }
+}
+
+ModalDriver::Step TestItemTree::answerText(const QString &text, QString *proposal)
+{
+    return [text, proposal](QWidget *modal) {
+        auto *dialog = qobject_cast<QInputDialog *>(modal);
+        QVERIFY(dialog);
+        if (proposal)
+            *proposal = dialog->textValue();
+        dialog->setTextValue(text);
+        dialog->accept();
+    };
+}
+
+ModalDriver::Step TestItemTree::cancelText()
+{
+    return [](QWidget *modal) {
+        auto *dialog = qobject_cast<QInputDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->setTextValue(QStringLiteral("Typed then cancelled"));
+        dialog->reject();
+    };
+}
+
+void TestItemTree::newProposesByCountingMeasureNames_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("proposal");
+
+    QTest::newRow("start-up") << QStringList{"Measure1"} << "Measure2";
+    QTest::newRow("Measure1 and Measure2") << QStringList{"Measure1", "Measure2"} << "Measure3";
+    // Measure1 renamed: the count repeats a name that exists.
+    QTest::newRow("Hall and Measure2") << QStringList{"Hall", "Measure2"} << "Measure2";
+    QTest::newRow("case-sensitive prefix") << QStringList{"measure7", "MeasureX"} << "Measure2";
+}
+
+void TestItemTree::newProposesByCountingMeasureNames()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, proposal);
+
+    TvItemModel::itemAt(child(0))->setName(names.first());
+    for (const QString &name : names.mid(1))
+        w->newItem(name, ItemData::LiveItem);
+
+    QString seen;
+    ModalDriver driver({answerText(proposal, &seen)});
+    w->ui->actionItemNew->trigger();
+    QCOMPARE(driver.remaining(), 0);
+    QCOMPARE(seen, proposal);
+
+    // The new item is the last child, active and current, and names may repeat.
+    const QModelIndex added = child(names.size());
+    QCOMPARE(childNames(), names + QStringList{proposal});
+    QCOMPARE(w->activeItem, TvItemModel::itemAt(added));
+    QCOMPARE(TvItemModel::itemAt(added)->type(), ItemData::LiveItem);
+    QCOMPARE(w->ui->tvItems->currentIndex(), added);
+    QVERIFY(added.data(TvItemModel::ActiveRole).toBool());
+    QVERIFY(!child(0).data(TvItemModel::ActiveRole).toBool());
+}
+
+void TestItemTree::blankOrCancelledNamesChangeNothing_data()
+{
+    QTest::addColumn<bool>("rename");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("New, blanks only") << false << false << "   \t ";
+    QTest::newRow("New, cancelled") << false << true << "";
+    QTest::newRow("Rename, blanks only") << true << false << "  ";
+    QTest::newRow("Rename, cancelled") << true << true << "";
+}
+
+void TestItemTree::blankOrCancelledNamesChangeNothing()
+{
+    QFETCH(bool, rename);
+    QFETCH(bool, cancel);
+    QFETCH(QString, answer);
+
+    w->recording = true;
+    ItemData *active = w->activeItem;
+    ModalDriver driver({cancel ? cancelText() : answerText(answer)});
+    (rename ? w->ui->actionItemRename : w->ui->actionItemNew)->trigger();
+
+    QCOMPARE(driver.remaining(), 0);
+    QCOMPARE(childNames(), QStringList{"Measure1"});
+    QCOMPARE(w->activeItem, active);
+    QVERIFY(w->recording);
+}
+
+void TestItemTree::onlyChildIsNotDeleted()
+{
+    ModalDriver driver;
+    w->ui->actionItemDelete->trigger();
+    QCOMPARE(driver.unexpected(), 0);
+    QCOMPARE(childNames(), QStringList{"Measure1"});
+    QVERIFY(w->activeItem);
+}
+
+void TestItemTree::deletingActiveItemActivatesNeighbour_data()
+{
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<QString>("nextActive");
+
+    QTest::newRow("last child: the one above") << 2 << "Measure2";
+    QTest::newRow("middle child: the one above") << 1 << "Measure1";
+    QTest::newRow("first child: the one below") << 0 << "Measure2";
+}
+
+void TestItemTree::deletingActiveItemActivatesNeighbour()
+{
+    QFETCH(int, deleted);
+    QFETCH(QString, nextActive);
+
+    w->newItem(QStringLiteral("Measure2"), ItemData::LiveItem);
+    w->newItem(QStringLiteral("Measure3"), ItemData::LiveItem);
+    for (int row = 0; row < 3; ++row)
+        fill(child(row), row + 2);
+    w->itemSetToActive(w->itemModel->index(0, 0));
+    w->ui->tvItems->setCurrentIndex(child(deleted));
+    w->itemSetToActive(child(deleted));
+    QCOMPARE(w->dataModel->rowCount(), deleted + 2);
+    QPointer<ItemData> gone(TvItemModel::itemAt(child(deleted)));
+    w->recording = true;
+
+    QSignalSpy cleared(w->dataModel, &QAbstractItemModel::rowsRemoved);
+    ModalDriver driver({[](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Are you sure delete this item?"));
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+        box->button(QMessageBox::Yes)->click();
+    }});
+    w->ui->actionItemDelete->trigger();
+
+    QCOMPARE(driver.remaining(), 0);
+    QVERIFY(gone.isNull());
+    QCOMPARE(w->itemModel->rowCount(liveRoot()), 2);
+    QVERIFY(!w->recording);
+    QVERIFY(cleared.count() >= 1);
+    QVERIFY(w->activeItem);
+    QCOMPARE(w->activeItem->name(), nextActive);
+    QCOMPARE(w->ui->tvItems->currentIndex().data().toString(), nextActive);
+    QVERIFY(w->ui->tvItems->currentIndex().data(TvItemModel::ActiveRole).toBool());
+    // The table and the charts show the new active item.
+    QCOMPARE(w->dataModel->rowCount(), w->activeItem->readingCount());
+    QCOMPARE(w->ui->chartTemp->series(0)->points.size(), w->activeItem->readingCount());
+}
+
+void TestItemTree::deletingOtherItemKeepsViews()
+{
+    w->newItem(QStringLiteral("Measure2"), ItemData::LiveItem);
+    fill(child(0), 3);
+    w->itemSetToActive(child(0));
+    w->ui->tvItems->setCurrentIndex(child(1));
+    QPointer<ItemData> gone(TvItemModel::itemAt(child(1)));
+    QSignalSpy tableRemoved(w->dataModel, &QAbstractItemModel::rowsRemoved);
+
+    ModalDriver driver({[](QWidget *modal) {
+        qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Yes)->click();
+    }});
+    w->ui->actionItemDelete->trigger();
+
+    QCOMPARE(driver.remaining(), 0);
+    QVERIFY(gone.isNull());
+    QCOMPARE(childNames(), QStringList{"Measure1"});
+    QCOMPARE(w->activeItem, TvItemModel::itemAt(child(0)));
+    QCOMPARE(tableRemoved.count(), 0);
+    QCOMPARE(w->dataModel->rowCount(), 3);
+}
+
+void TestItemTree::deleteAnsweredNoKeepsItem()
+{
+    w->newItem(QStringLiteral("Measure2"), ItemData::LiveItem);
+    ModalDriver driver({[](QWidget *modal) {
+        qobject_cast<QMessageBox *>(modal)->button(QMessageBox::No)->click();
+    }});
+    w->ui->actionItemDelete->trigger();
+    QCOMPARE(driver.remaining(), 0);
+    QCOMPARE(childNames(), QStringList({"Measure1", "Measure2"}));
+    QCOMPARE(w->activeItem->name(), QStringLiteral("Measure2"));
+}
+
+void TestItemTree::renameStopsRecording()
+{
+    w->recording = true;
+    w->ui->actionStop->setEnabled(true);
+    QString proposal;
+    ModalDriver driver({answerText(QStringLiteral("  Cellar  "), &proposal)});
+    w->ui->actionItemRename->trigger();
+
+    QCOMPARE(driver.remaining(), 0);
+    QCOMPARE(proposal, QStringLiteral("Measure1"));
+    QCOMPARE(childNames(), QStringList{"Cellar"});
+    QCOMPARE(w->activeItem->name(), QStringLiteral("Cellar"));
+    QVERIFY(!w->recording);
+    QVERIFY(!w->ui->actionStop->isEnabled());
+    // Not connected: Start stays off.
+    QVERIFY(!w->ui->actionStart->isEnabled());
+}
+
+void TestItemTree::activation_data()
+{
+    QTest::addColumn<int>("topRow");
+    QTest::addColumn<int>("childRow");
+    QTest::addColumn<bool>("changes");
+
+    QTest::newRow("already active") << 1 << 0 << false;
+    QTest::newRow("Live Data root") << 1 << -1 << false;
+    QTest::newRow("Store Data root") << 0 << -1 << true;
+    QTest::newRow("another measure item") << 1 << 1 << true;
+}
+
+void TestItemTree::activation()
+{
+    QFETCH(int, topRow);
+    QFETCH(int, childRow);
+    QFETCH(bool, changes);
+
+    w->newItem(QStringLiteral("Measure2"), ItemData::LiveItem);
+    fill(w->itemModel->index(0, 0), 4);
+    fill(child(1), 2);
+    fill(child(0), 3);
+    w->itemSetToActive(child(0));
+    ItemData *before = w->activeItem;
+    QCOMPARE(w->dataModel->rowCount(), 3);
+
+    QModelIndex target = w->itemModel->index(topRow, 0);
+    if (childRow >= 0)
+        target = w->itemModel->index(childRow, 0, target);
+    QSignalSpy tableRemoved(w->dataModel, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy tableInserted(w->dataModel, &QAbstractItemModel::rowsInserted);
+    emit w->ui->tvItems->activated(target);
+
+    if (!changes) {
+        QCOMPARE(w->activeItem, before);
+        QCOMPARE(tableRemoved.count(), 0);
+        QCOMPARE(tableInserted.count(), 0);
+        return;
+    }
+    ItemData *item = TvItemModel::itemAt(target);
+    QCOMPARE(w->activeItem, item);
+    QCOMPARE(w->dataModel->rowCount(), item->readingCount());
+    QCOMPARE(w->ui->chartHumi->series(0)->points.size(), item->readingCount());
+    QVERIFY(target.data(TvItemModel::ActiveRole).toBool());
+    QVERIFY(!child(0).data(TvItemModel::ActiveRole).toBool());
+    QVERIFY(!w->ui->actionStart->isEnabled());
+}
+
+QTEST_MAIN(TestItemTree)
+#include "tst_itemtree.moc"
