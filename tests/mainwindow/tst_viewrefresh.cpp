@@ -1,0 +1,137 @@
+#include "app/widget.h"
+#include "chart/chartline.h"
+#include "chart/chartpoint.h"
+#include "chart/dmmchart.h"
+#include "data/datamodel.h"
+#include "data/dmmdata.h"
+#include "device/idmm.h"
+#include "fakemydmm.h"
+#include "ui_widget.h"
+
+#include <QtTest>
+
+#include <memory>
+
+class TestViewRefresh : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void statisticsTable();
+    void unitChangeConvertsTableChartsAndStatistics();
+    void rebuildWithoutActiveItemChangesNothing();
+
+private:
+    void addReading(double temperature, double humidity);
+    QString stat(int row, int column) const { return w->ui->twMath->item(row, column)->text(); }
+    static const ChartPoint *point(const DMMChart *chart, int i) { return chart->series(0)->points.at(i); }
+
+    // Declared before the window, which borrows it.
+    FakeMyDmm dmm;
+    std::unique_ptr<Widget> w;
+};
+
+void TestViewRefresh::init()
+{
+    w = std::make_unique<Widget>();
+    w->myDmmInf = &dmm;
+    w->m_tempUnitText = QStringLiteral("\u2103");
+}
+
+void TestViewRefresh::cleanup()
+{
+    QObject *dmmObject = w->dmmInf ? w->dmmInf->getObject() : nullptr;
+    w.reset();
+    if (dmmObject)
+        QMetaObject::invokeMethod(dmmObject, "restoreDefaults");
+}
+
+void TestViewRefresh::addReading(double temperature, double humidity)
+{
+    auto *reading = new DmmData;
+    reading->setSampleTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    reading->setTemperature(DmmValue{3, temperature, QString()});
+    reading->setHumidity(DmmValue{3, humidity, QString()});
+    reading->setDewPoint(DmmValue{3, temperature - 10, QString()});
+    reading->setWetBulb(DmmValue{3, temperature - 5, QString()});
+    w->activeItem->append(reading);
+    w->updateStatistics(w->activeItem, reading);
+}
+
+void TestViewRefresh::statisticsTable()
+{
+    addReading(20.0, 40.0);
+    addReading(22.0, 50.0);
+    addReading(21.0, 45.5);
+    w->updateStatTable();
+
+    QCOMPARE(QStringList({stat(1, 1), stat(1, 2), stat(1, 3), stat(1, 4)}),
+             QStringList({"3", "20.0", "22.0", "21.0"}));
+    QCOMPARE(QStringList({stat(2, 1), stat(2, 2), stat(2, 3), stat(2, 4)}),
+             QStringList({"3", "40.0", "50.0", "45.2"}));
+    QCOMPARE(stat(3, 2), QStringLiteral("10.0"));
+    QCOMPARE(stat(4, 3), QStringLiteral("17.0"));
+}
+
+void TestViewRefresh::unitChangeConvertsTableChartsAndStatistics()
+{
+    addReading(20.0, 40.0);
+    addReading(25.0, 60.0);
+    w->rebuildViews();
+    QCOMPARE(w->dataModel->rowCount(), 2);
+    QCOMPARE(point(w->ui->chartTemp, 0)->label.toString(), QStringLiteral("20.0 \u2103"));
+
+    // What a reported unit change does: new unit, then a rebuild.
+    w->m_tempUnit = 1;
+    w->m_tempUnitText = QStringLiteral("\u2109");
+    w->rebuildViews();
+
+    const QAbstractItemModel *table = w->ui->tv->model();
+    QCOMPARE(table->index(0, 2).data().toString(), QStringLiteral("68.0 \u2109"));
+    QCOMPARE(table->index(0, 3).data().toString(), QStringLiteral("40.0 %RH"));
+    QCOMPARE(table->index(0, 4).data().toString(), QStringLiteral("50.0 \u2109"));
+    QCOMPARE(table->index(1, 5).data().toString(), QStringLiteral("68.0 \u2109"));
+
+    const DMMChart *temp = w->ui->chartTemp;
+    QCOMPARE(temp->series(0)->points.size(), 2);
+    QCOMPARE(point(temp, 0)->value, 68.0);
+    QCOMPARE(point(temp, 0)->text, QStringLiteral("68.0"));
+    QCOMPARE(point(temp, 0)->label.toString(), QStringLiteral("68.0 \u2109"));
+    QCOMPARE(point(temp, 0)->time, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    QCOMPARE(point(temp, 0)->x, -1);
+    QCOMPARE(point(w->ui->chartHumi, 1)->value, 60.0);
+    QCOMPARE(point(w->ui->chartHumi, 1)->label.toString(), QStringLiteral("60.0 %RH"));
+    QCOMPARE(point(w->ui->chartWetBulb, 1)->value, 68.0);
+    QCOMPARE(w->ui->chartDewPoint->series(0)->points.size(), 2);
+
+    // The statistics stay in Celsius; the table shows them converted.
+    QCOMPARE(w->activeItem->stat(QuantityTemperature)->min, 20.0);
+    QCOMPARE(QStringList({stat(1, 2), stat(1, 3), stat(1, 4)}), QStringList({"68.0", "77.0", "72.5"}));
+    QCOMPARE(QStringList({stat(2, 2), stat(2, 3), stat(2, 4)}), QStringList({"40.0", "60.0", "50.0"}));
+    QCOMPARE(stat(3, 2), QStringLiteral("50.0"));
+}
+
+void TestViewRefresh::rebuildWithoutActiveItemChangesNothing()
+{
+    addReading(20.0, 40.0);
+    w->rebuildViews();
+    const ChartPoint *before = point(w->ui->chartTemp, 0);
+    const QString minBefore = stat(1, 2);
+    ItemData *active = w->activeItem;
+
+    w->activeItem = nullptr;
+    w->m_tempUnit = 1;
+    w->rebuildViews();
+    w->updateStatTable();
+
+    QCOMPARE(w->dataModel->rowCount(), 1);
+    QCOMPARE(point(w->ui->chartTemp, 0), before);
+    QCOMPARE(stat(1, 2), minBefore);
+    w->activeItem = active;
+}
+
+QTEST_MAIN(TestViewRefresh)
+#include "tst_viewrefresh.moc"
