@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSharedMemory>
+#include <QSystemSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -65,13 +66,19 @@ void TestStartup::start(QProcess &process)
 }
 
 // Only while a copy is attached: a probe of a dead copy's segment removes it.
+// The probe holds the semaphore as the application does, so it never falls
+// between a copy's creating and attaching its segment.
 bool TestStartup::guardTaken()
 {
-    QSharedMemory probe(QStringLiteral("KX905"));
-    if (!probe.attach())
+    QSystemSemaphore semaphore(QStringLiteral("QelKey"), 1, QSystemSemaphore::Open);
+    if (!semaphore.acquire())
         return false;
-    probe.detach();
-    return true;
+    QSharedMemory probe(QStringLiteral("KX905"));
+    const bool taken = probe.attach();
+    if (taken)
+        probe.detach();
+    semaphore.release();
+    return taken;
 }
 
 // SIGTERM closes the window as the user would, so the copy ends normally.
