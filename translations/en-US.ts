@@ -1,0 +1,487 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>DataModel</name>
+    <message>
+        <source>NO.</source>
+        <translation>NO.</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>Dew Point</source>
+        <translation>Dew Point</translation>
+    </message>
+    <message>
+        <source>Wet Bulb</source>
+        <translation>Wet Bulb</translation>
+    </message>
+</context>
+<context>
+    <name>DlgOption</name>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Sample Rate</source>
+        <translation>Sample Rate</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Sample Points</source>
+        <translation>Sample Points</translation>
+    </message>
+    <message>
+        <source>Infinite</source>
+        <translation>Infinite</translation>
+    </message>
+    <message>
+        <source>Skip Repeat</source>
+        <translation>Skip Repeat</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+</context>
+<context>
+    <name>DlgSettings</name>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>℃</source>
+        <translation>℃</translation>
+    </message>
+    <message>
+        <source>℉</source>
+        <translation>℉</translation>
+    </message>
+    <message>
+        <source>Storage Interval</source>
+        <translation>Storage Interval</translation>
+    </message>
+    <message>
+        <source>(0-3600)</source>
+        <translation>(0-3600)</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>Auto Power</source>
+        <translation>Auto Power</translation>
+    </message>
+    <message>
+        <source>(5-60)</source>
+        <translation>(5-60)</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>PC</source>
+        <translation>PC</translation>
+    </message>
+    <message>
+        <source>yyyy/M/d H:mm:ss</source>
+        <translation>yyyy/M/d H:mm:ss</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>High Temperature </source>
+        <translation>High Temperature </translation>
+    </message>
+    <message>
+        <source>(-20.0-70.0)</source>
+        <translation>(-20.0-70.0)</translation>
+    </message>
+    <message>
+        <source>Low Temperature </source>
+        <translation>Low Temperature </translation>
+    </message>
+    <message>
+        <source>High Humidity </source>
+        <translation>High Humidity </translation>
+    </message>
+    <message>
+        <source>(0-99.9)</source>
+        <translation>(0-99.9)</translation>
+    </message>
+    <message>
+        <source>%RH</source>
+        <translation>%RH</translation>
+    </message>
+    <message>
+        <source>Low Humidity</source>
+        <translation>Low Humidity</translation>
+    </message>
+    <message>
+        <source>High Dew Point </source>
+        <translation>High Dew Point </translation>
+    </message>
+    <message>
+        <source>(-78.2-70.0)</source>
+        <translation>(-78.2-70.0)</translation>
+    </message>
+    <message>
+        <source>Low Dew Point </source>
+        <translation>Low Dew Point </translation>
+    </message>
+    <message>
+        <source>High Wet Bulb </source>
+        <translation>High Wet Bulb </translation>
+    </message>
+    <message>
+        <source>(-21.6-70.0)</source>
+        <translation>(-21.6-70.0)</translation>
+    </message>
+    <message>
+        <source>Low Wet Bulb </source>
+        <translation>Low Wet Bulb </translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>Temperature </source>
+        <translation>Temperature </translation>
+    </message>
+    <message>
+        <source>(-12.8-12.7)</source>
+        <translation>(-12.8-12.7)</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>Dew Point</source>
+        <translation>Dew Point</translation>
+    </message>
+    <message>
+        <source>Wet Bulb</source>
+        <translation>Wet Bulb</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>Widget</name>
+    <message>
+        <source>TEMP</source>
+        <translation>TEMP</translation>
+    </message>
+    <message>
+        <source>00000</source>
+        <translation>00000</translation>
+    </message>
+    <message>
+        <source>℃</source>
+        <translation>℃</translation>
+    </message>
+    <message>
+        <source>HUMI</source>
+        <translation>HUMI</translation>
+    </message>
+    <message>
+        <source>%RH</source>
+        <translation>%RH</translation>
+    </message>
+    <message>
+        <source>DP</source>
+        <translation>DP</translation>
+    </message>
+    <message>
+        <source>WB</source>
+        <translation>WB</translation>
+    </message>
+    <message>
+        <source>Item Tool</source>
+        <translation>Item Tool</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>Dew Point</source>
+        <translation>Dew Point</translation>
+    </message>
+    <message>
+        <source>Wet Bulb</source>
+        <translation>Wet Bulb</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>&amp;Disconnect</source>
+        <translation>&amp;Disconnect</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>&amp;Manual</source>
+        <translation>&amp;Manual</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Set to active</source>
+        <translation>Set to active</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Can not open file.</source>
+        <translation>Cannot open the file.</translation>
+    </message>
+    <message>
+        <source>NUM</source>
+        <translation>NUM</translation>
+    </message>
+    <message>
+        <source>MIN</source>
+        <translation>MIN</translation>
+    </message>
+    <message>
+        <source>MAX</source>
+        <translation>MAX</translation>
+    </message>
+    <message>
+        <source>AVG</source>
+        <translation>AVG</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Store Data</source>
+        <translation>Store Data</translation>
+    </message>
+    <message>
+        <source>Live Data</source>
+        <translation>Live Data</translation>
+    </message>
+    <message>
+        <source>Date Time</source>
+        <translation>Date Time</translation>
+    </message>
+    <message>
+        <source>%1 v%2 </source>
+        <translation>%1 v%2 </translation>
+    </message>
+    <message>
+        <source>Failed to open device.</source>
+        <translation>Failed to open device.</translation>
+    </message>
+    <message>
+        <source>Changes will take effect when you restart application.</source>
+        <translation>Changes will take effect when you restart the application.</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Are you sure delete this item?</source>
+        <translation>Are you sure you want to delete this item?</translation>
+    </message>
+    <message>
+        <source>New name:</source>
+        <translation>New name:</translation>
+    </message>
+    <message>
+        <source>The storing data is empty.</source>
+        <translation>The logger holds no stored data.</translation>
+    </message>
+    <message>
+        <source>Downdloading...</source>
+        <translation>Downloading...</translation>
+    </message>
+    <message>
+        <source>All stored data have been downloaded.</source>
+        <translation>All stored data have been downloaded.</translation>
+    </message>
+    <message>
+        <source>Parameters saved successfully.</source>
+        <translation>Parameters saved successfully.</translation>
+    </message>
+    <message>
+        <source>The data are empty.</source>
+        <translation>The data are empty.</translation>
+    </message>
+    <message>
+        <source>Export the chart to a picture.</source>
+        <translation>Export the chart to a picture.</translation>
+    </message>
+    <message>
+        <source>These pictures could not be written:
+%1</source>
+        <translation>These pictures could not be written:
+%1</translation>
+    </message>
+    <message>
+        <source>The datas is exported failed: an .xls sheet holds at most %1 rows, the header and %2 readings, and this item has %3 readings.</source>
+        <translation>The data could not be exported: an .xls sheet holds at most %1 rows, the header and %2 readings, and this item has %3 readings.</translation>
+    </message>
+    <message>
+        <source>Export the datas to a excel file.</source>
+        <translation>Export the data to an Excel file</translation>
+    </message>
+    <message>
+        <source>The datas is exported successfully.</source>
+        <translation>The data were exported successfully.</translation>
+    </message>
+    <message>
+        <source>The datas is exported failed.</source>
+        <translation>The data could not be exported.</translation>
+    </message>
+    <message>
+        <source>Export the data to a pdf file.</source>
+        <translation>Export the data to a PDF file</translation>
+    </message>
+    <message>
+        <source>The data are exported successfully.</source>
+        <translation>The data are exported successfully.</translation>
+    </message>
+    <message>
+        <source>The data are exported failed.
+%1</source>
+        <translation>The data could not be exported.
+%1</translation>
+    </message>
+    <message>
+        <source>Import the datas from a excel file.</source>
+        <translation>Import the data from an Excel file</translation>
+    </message>
+    <message>
+        <source>The datas is imported failed.</source>
+        <translation>The data could not be imported.</translation>
+    </message>
+    <message>
+        <source>The data is imported successfully.</source>
+        <translation>The data were imported successfully.</translation>
+    </message>
+</context>
+<context>
+    <name>dlgExport</name>
+    <message>
+        <source>Table(XLS)</source>
+        <translation>Table(XLS)</translation>
+    </message>
+    <message>
+        <source>Chart(JPG)</source>
+        <translation>Chart(JPG)</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+</context>
+</TS>

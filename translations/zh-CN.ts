@@ -1,0 +1,487 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>DataModel</name>
+    <message>
+        <source>NO.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>湿度</translation>
+    </message>
+    <message>
+        <source>Dew Point</source>
+        <translation>露点</translation>
+    </message>
+    <message>
+        <source>Wet Bulb</source>
+        <translation>湿球温度</translation>
+    </message>
+</context>
+<context>
+    <name>DlgOption</name>
+    <message>
+        <source>Options</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Sample Rate</source>
+        <translation>采样间隔</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>毫秒</translation>
+    </message>
+    <message>
+        <source>Sample Points</source>
+        <translation>采样点数</translation>
+    </message>
+    <message>
+        <source>Infinite</source>
+        <translation>不限</translation>
+    </message>
+    <message>
+        <source>Skip Repeat</source>
+        <translation>跳过重复值</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>中文</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英文</translation>
+    </message>
+</context>
+<context>
+    <name>DlgSettings</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>单位</translation>
+    </message>
+    <message>
+        <source>℃</source>
+        <translation>℃</translation>
+    </message>
+    <message>
+        <source>℉</source>
+        <translation>℉</translation>
+    </message>
+    <message>
+        <source>Storage Interval</source>
+        <translation>存储间隔</translation>
+    </message>
+    <message>
+        <source>(0-3600)</source>
+        <translation>(0-3600)</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Auto Power</source>
+        <translation>自动关机</translation>
+    </message>
+    <message>
+        <source>(5-60)</source>
+        <translation>(5-60)</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>PC</source>
+        <translation>电脑时间</translation>
+    </message>
+    <message>
+        <source>yyyy/M/d H:mm:ss</source>
+        <translation>yyyy/M/d H:mm:ss</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <source>High Temperature </source>
+        <translation>温度上限 </translation>
+    </message>
+    <message>
+        <source>(-20.0-70.0)</source>
+        <translation>(-20.0-70.0)</translation>
+    </message>
+    <message>
+        <source>Low Temperature </source>
+        <translation>温度下限 </translation>
+    </message>
+    <message>
+        <source>High Humidity </source>
+        <translation>湿度上限 </translation>
+    </message>
+    <message>
+        <source>(0-99.9)</source>
+        <translation>(0-99.9)</translation>
+    </message>
+    <message>
+        <source>%RH</source>
+        <translation>%RH</translation>
+    </message>
+    <message>
+        <source>Low Humidity</source>
+        <translation>湿度下限</translation>
+    </message>
+    <message>
+        <source>High Dew Point </source>
+        <translation>露点上限 </translation>
+    </message>
+    <message>
+        <source>(-78.2-70.0)</source>
+        <translation>(-78.2-70.0)</translation>
+    </message>
+    <message>
+        <source>Low Dew Point </source>
+        <translation>露点下限 </translation>
+    </message>
+    <message>
+        <source>High Wet Bulb </source>
+        <translation>湿球温度上限 </translation>
+    </message>
+    <message>
+        <source>(-21.6-70.0)</source>
+        <translation>(-21.6-70.0)</translation>
+    </message>
+    <message>
+        <source>Low Wet Bulb </source>
+        <translation>湿球温度下限 </translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>校准偏移</translation>
+    </message>
+    <message>
+        <source>Temperature </source>
+        <translation>温度 </translation>
+    </message>
+    <message>
+        <source>(-12.8-12.7)</source>
+        <translation>(-12.8-12.7)</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>湿度</translation>
+    </message>
+    <message>
+        <source>Dew Point</source>
+        <translation>露点</translation>
+    </message>
+    <message>
+        <source>Wet Bulb</source>
+        <translation>湿球温度</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>Widget</name>
+    <message>
+        <source>TEMP</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>00000</source>
+        <translation>00000</translation>
+    </message>
+    <message>
+        <source>℃</source>
+        <translation>℃</translation>
+    </message>
+    <message>
+        <source>HUMI</source>
+        <translation>湿度</translation>
+    </message>
+    <message>
+        <source>%RH</source>
+        <translation>%RH</translation>
+    </message>
+    <message>
+        <source>DP</source>
+        <translation>露点</translation>
+    </message>
+    <message>
+        <source>WB</source>
+        <translation>湿球</translation>
+    </message>
+    <message>
+        <source>Item Tool</source>
+        <translation>测量项工具栏</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>湿度</translation>
+    </message>
+    <message>
+        <source>Dew Point</source>
+        <translation>露点</translation>
+    </message>
+    <message>
+        <source>Wet Bulb</source>
+        <translation>湿球温度</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>&amp;Disconnect</source>
+        <translation>断开(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>选项(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>关闭(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>&amp;Manual</source>
+        <translation>使用手册(&amp;M)</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Set to active</source>
+        <translation>设为活动项</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Can not open file.</source>
+        <translation>无法打开文件。</translation>
+    </message>
+    <message>
+        <source>NUM</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>MIN</source>
+        <translation>最小值</translation>
+    </message>
+    <message>
+        <source>MAX</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <source>AVG</source>
+        <translation>平均值</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Store Data</source>
+        <translation>存储数据</translation>
+    </message>
+    <message>
+        <source>Live Data</source>
+        <translation>实时数据</translation>
+    </message>
+    <message>
+        <source>Date Time</source>
+        <translation>日期时间</translation>
+    </message>
+    <message>
+        <source>%1 v%2 </source>
+        <translation>%1 v%2 </translation>
+    </message>
+    <message>
+        <source>Failed to open device.</source>
+        <translation>打开设备失败。</translation>
+    </message>
+    <message>
+        <source>Changes will take effect when you restart application.</source>
+        <translation>更改将在重新启动程序后生效。</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Are you sure delete this item?</source>
+        <translation>确定要删除此项吗？</translation>
+    </message>
+    <message>
+        <source>New name:</source>
+        <translation>新名称：</translation>
+    </message>
+    <message>
+        <source>The storing data is empty.</source>
+        <translation>仪器中没有存储的数据。</translation>
+    </message>
+    <message>
+        <source>Downdloading...</source>
+        <translation>正在下载...</translation>
+    </message>
+    <message>
+        <source>All stored data have been downloaded.</source>
+        <translation>全部存储数据已下载完毕。</translation>
+    </message>
+    <message>
+        <source>Parameters saved successfully.</source>
+        <translation>参数保存成功。</translation>
+    </message>
+    <message>
+        <source>The data are empty.</source>
+        <translation>没有可导出的数据。</translation>
+    </message>
+    <message>
+        <source>Export the chart to a picture.</source>
+        <translation>将图表导出为图片</translation>
+    </message>
+    <message>
+        <source>These pictures could not be written:
+%1</source>
+        <translation>以下图片无法写入：
+%1</translation>
+    </message>
+    <message>
+        <source>The datas is exported failed: an .xls sheet holds at most %1 rows, the header and %2 readings, and this item has %3 readings.</source>
+        <translation>数据导出失败：一个 .xls 工作表最多容纳 %1 行，即表头和 %2 条读数，而此测量项有 %3 条读数。</translation>
+    </message>
+    <message>
+        <source>Export the datas to a excel file.</source>
+        <translation>将数据导出为 Excel 文件</translation>
+    </message>
+    <message>
+        <source>The datas is exported successfully.</source>
+        <translation>数据导出成功。</translation>
+    </message>
+    <message>
+        <source>The datas is exported failed.</source>
+        <translation>数据导出失败。</translation>
+    </message>
+    <message>
+        <source>Export the data to a pdf file.</source>
+        <translation>将数据导出为 PDF 文件</translation>
+    </message>
+    <message>
+        <source>The data are exported successfully.</source>
+        <translation>数据导出成功。</translation>
+    </message>
+    <message>
+        <source>The data are exported failed.
+%1</source>
+        <translation>数据导出失败。
+%1</translation>
+    </message>
+    <message>
+        <source>Import the datas from a excel file.</source>
+        <translation>从 Excel 文件导入数据</translation>
+    </message>
+    <message>
+        <source>The datas is imported failed.</source>
+        <translation>数据导入失败。</translation>
+    </message>
+    <message>
+        <source>The data is imported successfully.</source>
+        <translation>数据导入成功。</translation>
+    </message>
+</context>
+<context>
+    <name>dlgExport</name>
+    <message>
+        <source>Table(XLS)</source>
+        <translation>表格(XLS)</translation>
+    </message>
+    <message>
+        <source>Chart(JPG)</source>
+        <translation>图表(JPG)</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+</context>
+</TS>
