@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chart/chartscale.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
@@ -18,6 +20,7 @@ public:
     explicit ChartLine(DMMChart *chart);
     ~ChartLine() override;
 
+    void appendPoints(const QList<ChartPoint *> &added);
     void deletePoints();
     // Rebuilds the value range and the pixel offsets of the view points
     // viewStart .. viewStart + viewCount - 1.
@@ -31,4 +34,9 @@ public:
     double xScale = 0;
     double yScale = 0;
     DMMChart *chart; // the owner
+
+private:
+    // The range of all points, kept up to date as they arrive: the full view,
+    // redrawn at every reading, needs no pass over the points for it.
+    SeriesRange allPointsRange;
 };

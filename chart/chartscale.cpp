@@ -33,14 +33,6 @@ double firstStep(const double (&candidates)[N], double pixelsPerUnit, double tar
 
 } // namespace
 
-int truncPixel(double value)
-{
-    constexpr double limit = 1 << 30;
-    if (std::isnan(value))
-        return 0;
-    return int(qBound(-limit, value, limit));
-}
-
 double xPixelsPerPoint(int plotWidth, int viewCount)
 {
     if (viewCount <= 0 || plotWidth <= 0)
@@ -102,8 +94,9 @@ void pixelOffsets(int viewCount, double xPixelsPerPoint, QVector<int> &offsets)
 {
     offsets.resize(qMax(0, viewCount));
     int *offset = offsets.data();
+    // Bounded by the plot width, so the plain conversion is defined.
     for (int k = 0; k < viewCount; ++k)
-        offset[k] = truncPixel(k * xPixelsPerPoint + 0.5);
+        offset[k] = int(k * xPixelsPerPoint + 0.5);
 }
 
 int zeroRow(int plotTop, const ChartScale &scale)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QSize>
+#include <QtGlobal>
 #include <QString>
 #include <QVector>
+
+#include <cmath>
 
 // Range of one series' values inside the view; it always includes zero.
 struct SeriesRange
@@ -32,7 +35,13 @@ namespace ChartScaling {
 
 // Truncation toward zero for drawing coordinates. NaN and values far off the
 // screen are pinned first, so the conversion to int stays defined.
-int truncPixel(double value);
+inline int truncPixel(double value)
+{
+    constexpr double limit = 1 << 30;
+    if (std::isnan(value))
+        return 0;
+    return int(qBound(-limit, value, limit));
+}
 
 // Vertex of point k of the view: x from its position, y from its value.
 inline int vertexX(int k, double xPixelsPerPoint, int plotLeft)

@@ -54,7 +54,7 @@ void DMMChart::addPoints(QList<ChartPoint *> points, int series)
         qDeleteAll(points);
         return;
     }
-    m_series.at(series)->points.append(points);
+    m_series.at(series)->appendPoints(points);
     // While zoomed or selecting the view is frozen; the points show once it is reset.
     if (!m_selecting && !m_zoomed)
         markFullRedraw();
@@ -368,9 +368,18 @@ void DMMChart::drawSeries(QPainter &painter) const
     for (const ChartLine *line : m_series) {
         const int available = qBound(0, line->points.size() - m_viewStart, viewCount);
         const auto first = line->points.constBegin() + qMin(m_viewStart, line->points.size());
+        // The points lie scattered over the heap; fetching a few ahead hides
+        // most of the memory latency of this pass over the whole view.
+        const auto valueAt = [first, available](int k) {
+            constexpr int ahead = 32;
+#if defined(__GNUC__)
+            if (k + ahead < available)
+                __builtin_prefetch(&first[k + ahead]->value);
+#endif
+            return first[k]->value;
+        };
         SeriesColumns::polyline(available, m_scale.xPixelsPerPoint, m_plotArea.left(), y0,
-                                m_scale.yPixelsPerUnit, [first](int k) { return first[k]->value; },
-                                vertices);
+                                m_scale.yPixelsPerUnit, valueAt, vertices);
         painter.setPen(QPen(line->colour, 1, Qt::SolidLine));
         painter.drawPolyline(vertices);
     }

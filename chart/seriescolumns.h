@@ -21,7 +21,9 @@
 //    lights the turning pixel;
 //  - the last point and the one before it on another row: the way out.
 // Repeated rows (zero-length segments) draw nothing and are skipped, except
-// at the two ends of the line, where such a segment takes the pen's cap.
+// at the two ends of the line, where such a segment takes the pen's cap. The
+// line's last pixel also depends on the turn before the last segment, so the
+// last column keeps one more point on another row.
 namespace SeriesColumns {
 
 // The range of the values 0 .. count - 1, zero included.
@@ -39,8 +41,23 @@ SeriesRange range(int count, ValueAt valueAt)
     return range;
 }
 
+// One past the last view point from k on whose vertex x is x: found from the
+// pitch and checked at the edge, so no x is computed inside a column.
+inline int columnEnd(int k, int x, int count, double xPixelsPerPoint, int plotLeft)
+{
+    if (!(xPixelsPerPoint > 0))
+        return count;
+    const double estimate = std::ceil((x + 1 - plotLeft) / xPixelsPerPoint);
+    int end = estimate >= count ? count : qMax(k + 1, int(estimate));
+    while (end > k + 1 && ChartScaling::vertexX(end - 1, xPixelsPerPoint, plotLeft) != x)
+        --end;
+    while (end < count && ChartScaling::vertexX(end, xPixelsPerPoint, plotLeft) == x)
+        ++end;
+    return end;
+}
+
 // The vertices to draw for the view points 0 .. count - 1 (valueAt(k) is the
-// value of view point k), at most eight per pixel column.
+// value of view point k), at most nine per pixel column.
 template <typename ValueAt>
 void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
               double yPixelsPerUnit, ValueAt valueAt, QPolygon &vertices)
@@ -59,6 +76,7 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
         int bottomCandidate = -1; // on the bottom row, after another row
         int bottomTurn = -1;      // ... and before another row
         int beforeLast = -1;    // last point on another row than the last
+        int twoBeforeLast = -1; // last point on another row than beforeLast, before it
         int last = 0, lastRow = 0;
     } column;
 
@@ -72,8 +90,11 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
         // The pen's caps go to the first and the last segment of the whole
         // line, even when that segment has no length.
         const int pathSecond = column.first == 0 ? qMin(1, column.last) : -1;
-        const int pathBeforeLast = column.last == count - 1 ? qMax(count - 2, column.first) : -1;
-        int kept[] = {column.first, pathSecond, column.second, column.top, column.bottomTurn,
+        const bool pathEnd = column.last == count - 1;
+        const int pathBeforeLast = pathEnd ? qMax(count - 2, column.first) : -1;
+        const int turnBeforeEnd = pathEnd ? column.twoBeforeLast : -1;
+        int kept[] = {column.first,      pathSecond,    column.second,
+                      column.top,        column.bottomTurn, turnBeforeEnd,
                       column.beforeLast, pathBeforeLast, column.last};
         std::sort(std::begin(kept), std::end(kept));
         int previous = -1;
@@ -85,41 +106,39 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
         }
     };
 
-    open(0, ChartScaling::vertexX(0, xPixelsPerPoint, plotLeft),
-         ChartScaling::vertexY(valueAt(0), zeroRow, yPixelsPerUnit));
-    for (int k = 1; k < count; ++k) {
+    for (int k = 0; k < count;) {
         const int x = ChartScaling::vertexX(k, xPixelsPerPoint, plotLeft);
-        const int row = ChartScaling::vertexY(valueAt(k), zeroRow, yPixelsPerUnit);
-        if (x != column.x) {
-            close();
-            open(k, x, row);
-            continue;
-        }
-        if (row == column.lastRow) {
-            column.last = k;
-            continue;
-        }
-        if (column.second < 0)
-            column.second = k;
-        if (row < column.topRow) {
-            column.topRow = row;
-            column.top = k;
-        }
-        if (row > column.bottomRow) {
-            column.bottomRow = row;
-            column.bottomCandidate = k;
-            column.bottomTurn = -1;
-        } else if (row == column.bottomRow) {
-            if (column.bottomCandidate < 0)
+        const int end = columnEnd(k, x, count, xPixelsPerPoint, plotLeft);
+        open(k, x, ChartScaling::vertexY(valueAt(k), zeroRow, yPixelsPerUnit));
+        for (++k; k < end; ++k) {
+            const int row = ChartScaling::vertexY(valueAt(k), zeroRow, yPixelsPerUnit);
+            if (row == column.lastRow) {
+                column.last = k;
+                continue;
+            }
+            if (column.second < 0)
+                column.second = k;
+            if (row < column.topRow) {
+                column.topRow = row;
+                column.top = k;
+            }
+            if (row > column.bottomRow) {
+                column.bottomRow = row;
                 column.bottomCandidate = k;
-        } else if (column.bottomTurn < 0 && column.bottomCandidate >= 0) {
-            column.bottomTurn = column.bottomCandidate;
+                column.bottomTurn = -1;
+            } else if (row == column.bottomRow) {
+                if (column.bottomCandidate < 0)
+                    column.bottomCandidate = k;
+            } else if (column.bottomTurn < 0 && column.bottomCandidate >= 0) {
+                column.bottomTurn = column.bottomCandidate;
+            }
+            column.twoBeforeLast = column.beforeLast;
+            column.beforeLast = column.last;
+            column.last = k;
+            column.lastRow = row;
         }
-        column.beforeLast = column.last;
-        column.last = k;
-        column.lastRow = row;
+        close();
     }
-    close();
 }
 
 } // namespace SeriesColumns

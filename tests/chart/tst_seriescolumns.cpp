@@ -127,7 +127,7 @@ void TestSeriesColumns::drawsLikeEveryVertex()
     QPolygon decimated;
     SeriesColumns::polyline(count, xPixelsPerPoint, plotLeft, y0, scale.yPixelsPerUnit, valueAt,
                             decimated);
-    QVERIFY(decimated.size() <= 6 * (plotWidth + 1));
+    QVERIFY(decimated.size() <= 9 * (plotWidth + 1));
     QCOMPARE(decimated.first(), every.first());
     QCOMPARE(decimated.last(), every.last());
 
