@@ -23,6 +23,7 @@ private slots:
     void twoStartsAtOnce();
     void startAfterKilledInstance();
     void closeWritesOptions();
+    void cleanupTestCase();
 
 private:
     void start(QProcess &process);
@@ -159,6 +160,13 @@ void TestStartup::closeWritesOptions()
     QCOMPARE(written.skipRepeat, previous.skipRepeat);
     // Complete: the written form ends with the closed root element.
     QVERIFY2(content.endsWith("</options>\n"), content.constData());
+}
+
+void TestStartup::cleanupTestCase()
+{
+    // After a failure a copy may have been killed: remove its segment while
+    // its key file still exists, or it stays in the system for good.
+    QVERIFY(!guardTaken());
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
