@@ -33,6 +33,13 @@ double firstStep(const double (&candidates)[N], double pixelsPerUnit, double tar
 
 } // namespace
 
+ChartView viewForRedraw(const ChartView &current, int pointCount)
+{
+    if (current.zoomed && current.end <= pointCount - 1)
+        return current;
+    return ChartView{0, pointCount - 1, false};
+}
+
 double xPixelsPerPoint(int plotWidth, int viewCount)
 {
     if (viewCount <= 0 || plotWidth <= 0)

@@ -14,6 +14,14 @@ struct SeriesRange
     double maximum = 0;
 };
 
+// The inclusive range of point indices on screen, and whether a zoom fixed it.
+struct ChartView
+{
+    int start = 0;
+    int end = 0;
+    bool zoomed = false;
+};
+
 // What a full redraw derives from the plot size, the view and the series
 // ranges; everything the axes, the series and the mouse work with.
 struct ChartScale
@@ -52,6 +60,11 @@ inline int vertexY(double value, int zeroRow, double yPixelsPerUnit)
 {
     return truncPixel(zeroRow - yPixelsPerUnit * value);
 }
+
+// The view a full redraw shows: all points, or the zoomed range while it
+// still lies inside the points (after clearPoints or addPoints it may not:
+// then the zoom is left and all points are shown).
+ChartView viewForRedraw(const ChartView &current, int pointCount);
 
 // 0 for an empty view or a plot without width.
 double xPixelsPerPoint(int plotWidth, int viewCount);

@@ -56,7 +56,7 @@ void DMMChart::addPoints(QList<ChartPoint *> points, int series)
     }
     m_series.at(series)->appendPoints(points);
     // While zoomed or selecting the view is frozen; the points show once it is reset.
-    if (!m_selecting && !m_zoomed)
+    if (!m_selecting && !m_view.zoomed)
         markFullRedraw();
 }
 
@@ -159,12 +159,12 @@ void DMMChart::mouseReleaseEvent(QMouseEvent *event)
             int last = 0;
             if (ChartPicking::zoomRange(m_series.first()->pixelOffsets, m_selectionStart.x(),
                                         m_selectionEnd.x(), &first, &last)) {
-                m_zoomed = true;
-                m_viewEnd = m_viewStart + last;
-                m_viewStart = m_viewStart + first;
+                m_view.zoomed = true;
+                m_view.end = m_view.start + last;
+                m_view.start = m_view.start + first;
             }
         } else {
-            m_zoomed = false;
+            m_view.zoomed = false;
         }
         m_selecting = false;
         markFullRedraw();
@@ -257,21 +257,12 @@ void DMMChart::paintEvent(QPaintEvent *event)
 
 void DMMChart::recompute()
 {
-    ChartLine *base = m_series.first();
-    const int count = base->points.size();
-    // A zoomed range that no longer lies inside the points (after clearPoints
-    // or addPoints) is left: the chart shows all points again.
-    if (m_zoomed && m_viewEnd > count - 1)
-        m_zoomed = false;
-    if (!m_zoomed) {
-        m_viewStart = 0;
-        m_viewEnd = count - 1;
-    }
-    const int viewCount = m_viewEnd - m_viewStart + 1;
+    m_view = ChartScaling::viewForRedraw(m_view, m_series.first()->points.size());
+    const int viewCount = m_view.end - m_view.start + 1;
     const double xPixelsPerPoint = ChartScaling::xPixelsPerPoint(m_plotArea.width(), viewCount);
     QVector<SeriesRange> ranges;
     for (ChartLine *line : qAsConst(m_series)) {
-        line->updateView(m_viewStart, viewCount, xPixelsPerPoint);
+        line->updateView(m_view.start, viewCount, xPixelsPerPoint);
         ranges.append({line->min, line->max});
     }
     m_scale = ChartScaling::compute(m_plotArea.size(), viewCount, ranges, hasData());
@@ -324,8 +315,8 @@ void DMMChart::drawTimeScale(QPainter &painter) const
     const QFontMetrics metrics = painter.fontMetrics();
     const ChartLine *base = m_series.first();
     for (int i = 0; i < columns.size(); ++i) {
-        const int index = m_viewStart + i * m_scale.xLabelStep;
-        if (index > m_viewEnd || index >= base->points.size())
+        const int index = m_view.start + i * m_scale.xLabelStep;
+        if (index > m_view.end || index >= base->points.size())
             break;
         const QString text =
             base->points.at(index)->time.toString(QStringLiteral("yyyy-MM-dd\nhh:mm:ss"));
@@ -363,11 +354,11 @@ void DMMChart::drawValueScale(QPainter &painter, int ticks, bool belowZero) cons
 void DMMChart::drawSeries(QPainter &painter) const
 {
     const int y0 = ChartScaling::zeroRow(m_plotArea.top(), m_scale);
-    const int viewCount = m_viewEnd - m_viewStart + 1;
+    const int viewCount = m_view.end - m_view.start + 1;
     QPolygon vertices;
     for (const ChartLine *line : m_series) {
-        const int available = qBound(0, line->points.size() - m_viewStart, viewCount);
-        const auto first = line->points.constBegin() + qMin(m_viewStart, line->points.size());
+        const int available = qBound(0, line->points.size() - m_view.start, viewCount);
+        const auto first = line->points.constBegin() + qMin(m_view.start, line->points.size());
         // The points lie scattered over the heap; fetching a few ahead hides
         // most of the memory latency of this pass over the whole view.
         const auto valueAt = [first, available](int k) {
@@ -414,7 +405,7 @@ void DMMChart::drawIndicator(QPainter &painter)
     const int h = metrics.height();
     int top = m_plotArea.top();
     for (const ChartLine *line : m_series) {
-        const int index = m_viewStart + m_indicatorIndex;
+        const int index = m_view.start + m_indicatorIndex;
         if (index >= line->points.size())
             continue;
         const ChartPoint *point = line->points.at(index);

@@ -42,9 +42,9 @@ public:
 
     // Read-only state, as of the last full redraw for the scale and the view.
     const ChartScale &scale() const { return m_scale; }
-    int viewStart() const { return m_viewStart; }
-    int viewEnd() const { return m_viewEnd; }
-    bool isZoomed() const { return m_zoomed; }
+    int viewStart() const { return m_view.start; }
+    int viewEnd() const { return m_view.end; }
+    bool isZoomed() const { return m_view.zoomed; }
     QRect plotArea() const { return m_plotArea; }
     const ChartLine *series(int index) const { return m_series.value(index); }
     bool isIndicatorShown() const { return m_indicatorShown; }
@@ -80,9 +80,7 @@ private:
     QRect m_plotArea;
 
     QList<ChartLine *> m_series;
-    int m_viewStart = 0;
-    int m_viewEnd = 0;
-    bool m_zoomed = false;
+    ChartView m_view;
     ChartScale m_scale;
 
     QColor m_backgroundColour = Qt::white;

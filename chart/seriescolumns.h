@@ -69,7 +69,7 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
     struct Column
     {
         int x = 0;
-        int first = 0, firstRow = 0;
+        int first = 0;
         int second = -1;        // first point on another row than the first
         int top = 0, topRow = 0;
         int bottomRow = 0;
@@ -84,7 +84,7 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
         column = Column();
         column.x = x;
         column.first = column.top = column.last = k;
-        column.firstRow = column.topRow = column.bottomRow = column.lastRow = row;
+        column.topRow = column.bottomRow = column.lastRow = row;
     };
     const auto close = [&] {
         // The pen's caps go to the first and the last segment of the whole

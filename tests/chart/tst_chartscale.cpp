@@ -5,12 +5,16 @@
 
 #include <vector>
 
+Q_DECLARE_METATYPE(ChartView)
+
 // Scaling, tick steps and label texts, without a widget.
 class TestChartScale : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void viewForRedraw_data();
+    void viewForRedraw();
     void scaleCases_data();
     void scaleCases();
     void stepSearches_data();
@@ -19,6 +23,31 @@ private slots:
     void yLabels_data();
     void yLabels();
 };
+
+void TestChartScale::viewForRedraw_data()
+{
+    QTest::addColumn<ChartView>("current");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<ChartView>("shown");
+
+    QTest::newRow("full view follows the points") << ChartView{0, 9, false} << 25 << ChartView{0, 24, false};
+    QTest::newRow("no points") << ChartView{0, 9, false} << 0 << ChartView{0, -1, false};
+    QTest::newRow("zoom stays") << ChartView{11, 40, true} << 125 << ChartView{11, 40, true};
+    QTest::newRow("zoom ending on the last point") << ChartView{11, 40, true} << 41 << ChartView{11, 40, true};
+    QTest::newRow("zoom beyond the points is left") << ChartView{11, 40, true} << 40 << ChartView{0, 39, false};
+    QTest::newRow("zoom after clearing") << ChartView{11, 40, true} << 0 << ChartView{0, -1, false};
+}
+
+void TestChartScale::viewForRedraw()
+{
+    QFETCH(ChartView, current);
+    QFETCH(int, points);
+    QFETCH(ChartView, shown);
+    const ChartView view = ChartScaling::viewForRedraw(current, points);
+    QCOMPARE(view.start, shown.start);
+    QCOMPARE(view.end, shown.end);
+    QCOMPARE(view.zoomed, shown.zoomed);
+}
 
 void TestChartScale::scaleCases_data()
 {
