@@ -37,11 +37,11 @@ QObject *findVirtualLogger()
     return nullptr;
 }
 
-// The window's diagnostic lines and the offscreen platform's notes (window
-// hints, no runtime directory) would only bury the build's own messages.
+// The window's diagnostic lines and the offscreen platform's notes (features
+// it lacks, no runtime directory) would only bury the build's own messages.
 void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg || message.contains(QLatin1String("propagateSizeHints"))
+    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QLatin1String("This plugin does not support"))
         || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
         return;
     std::fprintf(stderr, "%s\n", qPrintable(message));

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -180,6 +181,27 @@ void ScreenshotSession::createItem()
         save(dialog, QStringLiteral("item-new.png"));
         static_cast<QDialog *>(dialog)->accept();
     });
+
+    // The tree's context menu for the new item, as a right click opens it.
+    auto *tree = m_window->findChild<QTreeView *>(QStringLiteral("tvItems"));
+    if (!tree) {
+        problem(QStringLiteral("no item tree"));
+        return;
+    }
+    bool menuShown = false;
+    QTimer::singleShot(300, this, [this, &menuShown] {
+        if (QWidget *menu = QApplication::activePopupWidget()) {
+            menuShown = true;
+            save(menu, QStringLiteral("item-menu.png"));
+            menu->close();
+        }
+    });
+    const QPoint at = tree->visualRect(tree->currentIndex()).center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, tree->mapToGlobal(at));
+    QApplication::sendEvent(tree, &rightClick);
+    waitFor([&menuShown] { return menuShown; }, 1000);
+    if (!menuShown)
+        problem(QStringLiteral("the item tree showed no context menu"));
 }
 
 void ScreenshotSession::showSettings()
