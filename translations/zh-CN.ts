@@ -342,19 +342,19 @@
     </message>
     <message>
         <source>NUM</source>
-        <translation>数量</translation>
+        <translation>个数</translation>
     </message>
     <message>
         <source>MIN</source>
-        <translation>最小值</translation>
+        <translation>最小</translation>
     </message>
     <message>
         <source>MAX</source>
-        <translation>最大值</translation>
+        <translation>最大</translation>
     </message>
     <message>
         <source>AVG</source>
-        <translation>平均值</translation>
+        <translation>平均</translation>
     </message>
     <message>
         <source>Name</source>
