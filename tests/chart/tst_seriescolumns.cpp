@@ -94,6 +94,22 @@ void TestSeriesColumns::drawsLikeEveryVertex_data()
     QTest::newRow("zoomed to fewer points than columns") << 8u << 3000 << 100 << 399 << 917 << noise;
     QTest::newRow("two points") << 9u << 2000 << 500 << 501 << 600 << noise;
     QTest::newRow("one point") << 10u << 10 << 3 << 3 << 600 << noise;
+
+    // Random views; seeds 174, 614 and 5826 once showed the stroker's memory
+    // of the previous segment: a bottom turn inside a column, a line starting
+    // on a repeated row, a turn just before the line's last segment.
+    QList<quint32> seeds{174, 614, 5826};
+    for (quint32 seed = 30000; seed < 30050; ++seed)
+        seeds.append(seed);
+    for (quint32 seed : qAsConst(seeds)) {
+        QRandomGenerator random(seed);
+        const int size = 50 + random.bounded(8000);
+        const int start = random.bounded(size / 2);
+        const int end = start + 1 + random.bounded(size - start - 1);
+        const int plotWidth = seed % 4 == 0 ? 5 + random.bounded(120) : 200 + random.bounded(800);
+        QTest::addRow("random view, seed %u", seed)
+            << seed << size << start << end << plotWidth << int(seed % 3);
+    }
 }
 
 void TestSeriesColumns::drawsLikeEveryVertex()
