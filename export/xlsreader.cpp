@@ -1,6 +1,5 @@
 #include "xlsreader.h"
 
-#include <QDataStream>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,8 +30,7 @@ QVariant cellValue(const FreeXL_CellValue &cell)
     case FREEXL_CELL_SST_TEXT:
         return QString::fromUtf8(cell.value.text_value);
     case FREEXL_CELL_DATE:
-        return QDateTime(QDate::fromString(QLatin1String(cell.value.text_value), Qt::ISODate),
-                         QTime(0, 0));
+        return QDateTime(QDate::fromString(QLatin1String(cell.value.text_value), Qt::ISODate), QTime(0, 0));
     case FREEXL_CELL_DATETIME: {
         // "YYYY-MM-DD HH:MM:SS", read by position: a large import has one
         // per row and QDateTime::fromString would dominate its cost.
@@ -45,8 +43,7 @@ QVariant cellValue(const FreeXL_CellValue &cell)
                 v = v * 10 + (t[i] - '0');
             return v;
         };
-        return QDateTime(QDate(num(0, 4), num(5, 2), num(8, 2)),
-                         QTime(num(11, 2), num(14, 2), num(17, 2)));
+        return QDateTime(QDate(num(0, 4), num(5, 2), num(8, 2)), QTime(num(11, 2), num(14, 2), num(17, 2)));
     }
     case FREEXL_CELL_TIME:
         return QTime::fromString(QLatin1String(cell.value.text_value), Qt::ISODate);
@@ -55,15 +52,58 @@ QVariant cellValue(const FreeXL_CellValue &cell)
     }
 }
 
-class Handle
+bool isText(unsigned char type)
+{
+    return type == FREEXL_CELL_TEXT || type == FREEXL_CELL_SST_TEXT || type == FREEXL_CELL_DATE
+        || type == FREEXL_CELL_DATETIME || type == FREEXL_CELL_TIME;
+}
+
+// The first worksheet of a workbook opened with libfreexl.
+class OpenedSheet
 {
 public:
-    ~Handle()
+    ~OpenedSheet()
     {
         if (handle)
             freexl_close(handle);
     }
+
+    bool open(const QString &path)
+    {
+        if (!QFile::exists(path)) {
+            error = QStringLiteral("The file does not exist.");
+            return false;
+        }
+        const int opened = freexl_open(QFile::encodeName(path).constData(), &handle);
+        if (opened != FREEXL_OK) {
+            error = QStringLiteral("Not a readable Excel 97-2003 workbook (error %1).").arg(opened);
+            return false;
+        }
+        unsigned int sheets = 0;
+        if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0
+            || freexl_select_active_worksheet(handle, 0) != FREEXL_OK) {
+            error = QStringLiteral("The workbook has no worksheet.");
+            return false;
+        }
+        if (freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
+            error = QStringLiteral("The worksheet cannot be read.");
+            return false;
+        }
+        return true;
+    }
+
+    bool cell(unsigned int row, unsigned short column, FreeXL_CellValue *value)
+    {
+        if (freexl_get_cell_value(handle, row, column, value) == FREEXL_OK)
+            return true;
+        error = QStringLiteral("A cell cannot be read.");
+        return false;
+    }
+
     const void *handle = nullptr;
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    QString error;
 };
 
 #ifdef Q_OS_UNIX
@@ -71,6 +111,137 @@ XlsSheet failure(const QString &error)
 {
     XlsSheet sheet;
     sheet.error = error;
+    return sheet;
+}
+
+// The child's answer: a status byte, then either the error text or the
+// sheet's size and its cells row by row, each as libfreexl's type code and
+// value. Compact, so that passing a full sheet costs little next to reading it.
+class Encoder
+{
+public:
+    QByteArray bytes;
+
+    template<typename T>
+    void put(const T &v)
+    {
+        bytes.append(reinterpret_cast<const char *>(&v), sizeof v);
+    }
+    void putText(const char *text)
+    {
+        const quint32 size = quint32(std::strlen(text)) + 1; // keeps the terminating zero
+        put(size);
+        bytes.append(text, int(size));
+    }
+};
+
+class Decoder
+{
+public:
+    explicit Decoder(const QByteArray &bytes) : data(bytes.constData()), end(bytes.constData() + bytes.size()) {}
+
+    template<typename T>
+    bool get(T *v)
+    {
+        if (end - data < qint64(sizeof *v))
+            return false;
+        std::memcpy(v, data, sizeof *v);
+        data += sizeof *v;
+        return true;
+    }
+    const char *getText()
+    {
+        quint32 size = 0;
+        if (!get(&size) || size == 0 || end - data < qint64(size) || data[size - 1] != '\0')
+            return nullptr;
+        const char *text = data;
+        data += size;
+        return text;
+    }
+
+private:
+    const char *data;
+    const char *end;
+};
+
+QByteArray encodeSheet(const QString &path)
+{
+    Encoder out;
+    OpenedSheet sheet;
+    if (!sheet.open(path)) {
+        out.put(quint8(0));
+        out.putText(sheet.error.toUtf8().constData());
+        return out.bytes;
+    }
+    out.put(quint8(1));
+    out.put(quint32(sheet.rows));
+    out.put(quint16(sheet.columns));
+    out.bytes.reserve(int(qMin<quint64>(quint64(sheet.rows) * sheet.columns * 12, 64u << 20)));
+    for (unsigned int r = 0; r < sheet.rows; ++r) {
+        for (unsigned short c = 0; c < sheet.columns; ++c) {
+            FreeXL_CellValue cell;
+            if (!sheet.cell(r, c, &cell)) {
+                Encoder failed;
+                failed.put(quint8(0));
+                failed.putText(sheet.error.toUtf8().constData());
+                return failed.bytes;
+            }
+            out.put(quint8(cell.type - FREEXL_CELL_NULL));
+            if (cell.type == FREEXL_CELL_INT)
+                out.put(qint32(cell.value.int_value));
+            else if (cell.type == FREEXL_CELL_DOUBLE)
+                out.put(cell.value.double_value);
+            else if (isText(cell.type))
+                out.putText(cell.value.text_value);
+        }
+    }
+    return out.bytes;
+}
+
+XlsSheet decodeSheet(const QByteArray &bytes)
+{
+    const QString damaged = QStringLiteral("The workbook is damaged: the reader stopped on it.");
+    Decoder in(bytes);
+    quint8 status = 0;
+    if (!in.get(&status))
+        return failure(damaged);
+    if (status == 0) {
+        const char *error = in.getText();
+        return failure(error ? QString::fromUtf8(error) : damaged);
+    }
+    quint32 rows = 0;
+    quint16 columns = 0;
+    if (!in.get(&rows) || !in.get(&columns) || qint64(rows) * columns > bytes.size())
+        return failure(damaged);
+
+    XlsSheet sheet;
+    sheet.rows.reserve(int(rows));
+    for (quint32 r = 0; r < rows; ++r) {
+        QVector<QVariant> row(columns);
+        for (quint16 c = 0; c < columns; ++c) {
+            quint8 code = 0;
+            if (!in.get(&code))
+                return failure(damaged);
+            FreeXL_CellValue cell;
+            cell.type = static_cast<unsigned char>(code + FREEXL_CELL_NULL);
+            bool ok = true;
+            if (cell.type == FREEXL_CELL_INT) {
+                qint32 v = 0;
+                ok = in.get(&v);
+                cell.value.int_value = v;
+            } else if (cell.type == FREEXL_CELL_DOUBLE) {
+                ok = in.get(&cell.value.double_value);
+            } else if (isText(cell.type)) {
+                cell.value.text_value = in.getText();
+                ok = cell.value.text_value != nullptr;
+            }
+            if (!ok)
+                return failure(damaged);
+            row[c] = cellValue(cell);
+        }
+        sheet.rows.append(row);
+    }
+    sheet.ok = true;
     return sheet;
 }
 
@@ -86,6 +257,8 @@ bool writeAll(int fd, const QByteArray &bytes)
     qint64 done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
             return false;
         done += n;
@@ -99,12 +272,9 @@ bool writeAll(int fd, const QByteArray &bytes)
     // parent installed (a test runner's, for one).
     for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
         ::signal(sig, SIG_DFL);
-    const XlsSheet sheet = XlsReader::readFirstSheetInProcess(path);
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << sheet.ok << sheet.error << sheet.rows;
+    const bool written = writeAll(fd, encodeSheet(path));
     // _exit: the child must not run the parent's exit handlers.
-    ::_exit(writeAll(fd, bytes) ? 0 : 1);
+    ::_exit(written ? 0 : 1);
 }
 
 XlsSheet readInChild(const QString &path)
@@ -161,19 +331,39 @@ XlsSheet readInChild(const QString &path)
         return failure(QStringLiteral("Reading the workbook took too long."));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return failure(QStringLiteral("The workbook is damaged: the reader stopped on it."));
-
-    XlsSheet sheet;
-    QDataStream in(bytes);
-    in >> sheet.ok >> sheet.error >> sheet.rows;
-    if (in.status() != QDataStream::Ok)
-        return failure(QStringLiteral("The workbook is damaged: the reader stopped on it."));
-    return sheet;
+    return decodeSheet(bytes);
 }
 #endif
 
 } // namespace
 
 namespace XlsReader {
+
+XlsSheet readFirstSheetInProcess(const QString &path)
+{
+    XlsSheet result;
+    OpenedSheet sheet;
+    if (!sheet.open(path)) {
+        result.error = sheet.error;
+        return result;
+    }
+    result.rows.reserve(int(sheet.rows));
+    for (unsigned int r = 0; r < sheet.rows; ++r) {
+        QVector<QVariant> row(sheet.columns);
+        for (unsigned short c = 0; c < sheet.columns; ++c) {
+            FreeXL_CellValue cell;
+            if (!sheet.cell(r, c, &cell)) {
+                result.rows.clear();
+                result.error = sheet.error;
+                return result;
+            }
+            row[c] = cellValue(cell);
+        }
+        result.rows.append(row);
+    }
+    result.ok = true;
+    return result;
+}
 
 XlsSheet readFirstSheet(const QString &path)
 {
@@ -182,50 +372,6 @@ XlsSheet readFirstSheet(const QString &path)
 #else
     return readFirstSheetInProcess(path);
 #endif
-}
-
-
-XlsSheet readFirstSheetInProcess(const QString &path)
-{
-    XlsSheet sheet;
-    if (!QFile::exists(path)) {
-        sheet.error = QStringLiteral("The file does not exist.");
-        return sheet;
-    }
-    Handle h;
-    const int opened = freexl_open(QFile::encodeName(path).constData(), &h.handle);
-    if (opened != FREEXL_OK) {
-        sheet.error = QStringLiteral("Not a readable Excel 97-2003 workbook (error %1).").arg(opened);
-        return sheet;
-    }
-    unsigned int sheets = 0;
-    if (freexl_get_info(h.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0
-        || freexl_select_active_worksheet(h.handle, 0) != FREEXL_OK) {
-        sheet.error = QStringLiteral("The workbook has no worksheet.");
-        return sheet;
-    }
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(h.handle, &rows, &columns) != FREEXL_OK) {
-        sheet.error = QStringLiteral("The worksheet cannot be read.");
-        return sheet;
-    }
-    sheet.rows.reserve(int(rows));
-    for (unsigned int r = 0; r < rows; ++r) {
-        QVector<QVariant> row(columns);
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(h.handle, r, c, &cell) != FREEXL_OK) {
-                sheet.rows.clear();
-                sheet.error = QStringLiteral("A cell cannot be read.");
-                return sheet;
-            }
-            row[c] = cellValue(cell);
-        }
-        sheet.rows.append(row);
-    }
-    sheet.ok = true;
-    return sheet;
 }
 
 } // namespace XlsReader

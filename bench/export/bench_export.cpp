@@ -12,6 +12,9 @@
 #include <benchmark/benchmark.h>
 #include <freexl.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 const QList<XlsColumn> sheetColumns{
@@ -63,25 +66,49 @@ void pdfReport10000Rows(benchmark::State &state)
 }
 
 // What libfreexl alone needs: open the workbook and fetch every cell.
-void freexlAloneFullSheet(benchmark::State &state)
+bool freexlReadAll(const QByteArray &path)
+{
+    const void *handle = nullptr;
+    if (freexl_open(path.constData(), &handle) != FREEXL_OK) {
+        freexl_close(handle);
+        return false;
+    }
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    freexl_select_active_worksheet(handle, 0);
+    freexl_worksheet_dimensions(handle, &rows, &columns);
+    FreeXL_CellValue cell;
+    for (unsigned int r = 0; r < rows; ++r)
+        for (unsigned short c = 0; c < columns; ++c)
+            freexl_get_cell_value(handle, r, c, &cell);
+    benchmark::DoNotOptimize(cell);
+    freexl_close(handle);
+    return true;
+}
+
+// In this process: from the second iteration on the library reuses a heap
+// that is already mapped, which a single import never has.
+void freexlAloneWarm(benchmark::State &state)
 {
     const QByteArray path = QFile::encodeName(fullSheet());
     for (auto _ : state) {
-        const void *handle = nullptr;
-        if (freexl_open(path.constData(), &handle) != FREEXL_OK) {
+        if (!freexlReadAll(path))
             state.SkipWithError("open failed");
-            break;
-        }
-        unsigned int rows = 0;
-        unsigned short columns = 0;
-        freexl_select_active_worksheet(handle, 0);
-        freexl_worksheet_dimensions(handle, &rows, &columns);
-        FreeXL_CellValue cell;
-        for (unsigned int r = 0; r < rows; ++r)
-            for (unsigned short c = 0; c < columns; ++c)
-                freexl_get_cell_value(handle, r, c, &cell);
-        benchmark::DoNotOptimize(cell);
-        freexl_close(handle);
+    }
+}
+
+// In a fresh child process each time, as one import of a file meets it.
+void freexlAloneCold(benchmark::State &state)
+{
+    const QByteArray path = QFile::encodeName(fullSheet());
+    for (auto _ : state) {
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(freexlReadAll(path) ? 0 : 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("read failed");
     }
 }
 
@@ -102,7 +129,8 @@ void importFullSheet(benchmark::State &state)
 
 BENCHMARK(xlsExportFullSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(pdfReport10000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(freexlAloneFullSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(freexlAloneWarm)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(freexlAloneCold)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(importFullSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QDateTime>
+#include <QVector>
 
 // Stands in for the reading table: the same six display values (number,
 // time text, four value texts with units), made up from the row number.
@@ -10,8 +11,18 @@ class SampleReadingModel : public QAbstractTableModel
 public:
     explicit SampleReadingModel(int rows, QString tempSign = QString(QChar(0x2103)),
                                 QObject *parent = nullptr)
-        : QAbstractTableModel(parent), rows(rows), tempSign(std::move(tempSign))
+        : QAbstractTableModel(parent)
     {
+        // Made once, so that reading the model costs next to nothing next to
+        // the writers being measured.
+        cells.reserve(rows * 6);
+        for (int r = 0; r < rows; ++r) {
+            cells << r + 1 << timeOf(r).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                  << QStringLiteral("%1 %2").arg(temperatureOf(r), 0, 'f', 1).arg(tempSign)
+                  << QStringLiteral("%1 %RH").arg(humidityOf(r), 0, 'f', 1)
+                  << QStringLiteral("%1 %2").arg(temperatureOf(r) - 5, 0, 'f', 1).arg(tempSign)
+                  << QStringLiteral("%1 %2").arg(temperatureOf(r) - 3, 0, 'f', 1).arg(tempSign);
+        }
     }
 
     static QDateTime timeOf(int row)
@@ -23,7 +34,7 @@ public:
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : rows;
+        return parent.isValid() ? 0 : cells.size() / 6;
     }
     int columnCount(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -33,24 +44,9 @@ public:
     {
         if (role != Qt::DisplayRole || !index.isValid())
             return QVariant();
-        const int r = index.row();
-        switch (index.column()) {
-        case 0:
-            return r + 1;
-        case 1:
-            return timeOf(r).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        case 2:
-            return QStringLiteral("%1 %2").arg(temperatureOf(r), 0, 'f', 1).arg(tempSign);
-        case 3:
-            return QStringLiteral("%1 %RH").arg(humidityOf(r), 0, 'f', 1);
-        case 4:
-            return QStringLiteral("%1 %2").arg(temperatureOf(r) - 5, 0, 'f', 1).arg(tempSign);
-        default:
-            return QStringLiteral("%1 %2").arg(temperatureOf(r) - 3, 0, 'f', 1).arg(tempSign);
-        }
+        return cells.at(index.row() * 6 + index.column());
     }
 
 private:
-    int rows;
-    QString tempSign;
+    QVector<QVariant> cells;
 };
