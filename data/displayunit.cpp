@@ -3,6 +3,8 @@
 #include "dmmdata.h"
 #include "device/imydmm.h"
 
+#include <QStringBuilder>
+
 DmmValue DisplayUnit::displayValue(const DmmData *reading, int quantity) const
 {
     IMyDmm *dmm = myDmm();
@@ -17,5 +19,6 @@ QString DisplayUnit::unitText(int quantity) const
 
 QString DisplayUnit::displayText(const DmmValue &converted, int quantity) const
 {
-    return QStringLiteral("%1 %2").arg(converted.text, unitText(quantity));
+    // Built in one allocation: a rebuild makes four of these per reading.
+    return converted.text + QLatin1Char(' ') + unitText(quantity);
 }
