@@ -206,53 +206,59 @@ void DMMChart::paintEvent(QPaintEvent *event)
 {
     {
         QPainter widgetPainter(this);
-        m_mutex.lock();
-        bool recomposed = false;
-        if (m_axisLayerDirty) {
-            m_axisLayerDirty = false;
-            recompute();
-            QPainter painter(&m_axisLayer);
-            painter.fillRect(0, 0, width(), height(), m_backgroundColour);
-            painter.save();
-            drawAxes(painter);
-            painter.restore();
-            recomposed = true;
+        {
+            QMutexLocker locker(&m_mutex);
+            composeLayers();
         }
-        if (m_seriesLayerDirty || recomposed) {
-            m_seriesLayerDirty = false;
-            m_seriesLayer = m_axisLayer;
-            if (hasData()) {
-                QPainter painter(&m_seriesLayer);
-                drawSeries(painter);
-            }
-            recomposed = true;
-        }
-        if (m_bandLayerDirty || recomposed) {
-            m_bandLayerDirty = false;
-            m_bandLayer = m_seriesLayer;
-            if (m_selecting) {
-                QPainter painter(&m_bandLayer);
-                drawBand(painter);
-            }
-            recomposed = true;
-        }
-        if (m_indicatorLayerDirty || recomposed) {
-            // While the timer runs every paint recomposes, so a hidden
-            // indicator leaves the screen at the next repaint.
-            if (!m_indicatorTimer->isActive())
-                m_indicatorLayerDirty = false;
-            m_finalLayer = m_bandLayer;
-            if (hasData() && m_indicatorShown) {
-                QPainter painter(&m_finalLayer);
-                painter.save();
-                drawIndicator(painter);
-                painter.restore();
-            }
-        }
-        m_mutex.unlock();
         widgetPainter.drawPixmap(QRect(0, 0, width(), height()), m_finalLayer);
     }
     QFrame::paintEvent(event);
+}
+
+void DMMChart::composeLayers()
+{
+    bool recomposed = false;
+    if (m_axisLayerDirty) {
+        m_axisLayerDirty = false;
+        recompute();
+        QPainter painter(&m_axisLayer);
+        painter.fillRect(0, 0, width(), height(), m_backgroundColour);
+        painter.save();
+        drawAxes(painter);
+        painter.restore();
+        recomposed = true;
+    }
+    if (m_seriesLayerDirty || recomposed) {
+        m_seriesLayerDirty = false;
+        m_seriesLayer = m_axisLayer;
+        if (hasData()) {
+            QPainter painter(&m_seriesLayer);
+            drawSeries(painter);
+        }
+        recomposed = true;
+    }
+    if (m_bandLayerDirty || recomposed) {
+        m_bandLayerDirty = false;
+        m_bandLayer = m_seriesLayer;
+        if (m_selecting) {
+            QPainter painter(&m_bandLayer);
+            drawBand(painter);
+        }
+        recomposed = true;
+    }
+    if (m_indicatorLayerDirty || recomposed) {
+        // While the timer runs every paint recomposes, so an indicator hidden
+        // by a move that kept the same point leaves the screen at the next paint.
+        if (!m_indicatorTimer->isActive())
+            m_indicatorLayerDirty = false;
+        m_finalLayer = m_bandLayer;
+        if (hasData() && m_indicatorShown) {
+            QPainter painter(&m_finalLayer);
+            painter.save();
+            drawIndicator(painter);
+            painter.restore();
+        }
+    }
 }
 
 void DMMChart::recompute()

@@ -64,6 +64,8 @@ protected:
 private:
     bool hasData() const;
     void markFullRedraw();
+    // The four layers, each redrawn when it or a layer below it changed.
+    void composeLayers();
     void recompute();
     void drawAxes(QPainter &painter) const;
     void drawTimeScale(QPainter &painter) const;

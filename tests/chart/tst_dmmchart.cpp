@@ -216,11 +216,13 @@ void TestDMMChart::clearPointsOnAZoomedChart()
 
     // A zoomed range beyond the new points is left for the full view.
     chart.clearPoints();
-    chart.addPoints(makePoints(20), 0);
+    chart.addPoints(makePoints(20, -5.0, -2.0), 0);
     chart.repaint();
     QVERIFY(!chart.isZoomed());
     QCOMPARE(chart.viewStart(), 0);
     QCOMPARE(chart.viewEnd(), 19);
+    QCOMPARE(chart.series(0)->min, -5.0); // nothing of the cleared points remains
+    QCOMPARE(chart.series(0)->max, 0.0);
 
     chart.clearPoints();
     chart.repaint();
