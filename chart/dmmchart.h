@@ -88,7 +88,7 @@ private:
     QColor m_backgroundColour = Qt::white;
     QColor m_indicatorColour{0, 100, 250};
     QString m_xAxisTitle;
-    int m_decimals = 1;
+    int m_decimals = 1; // as the main window sets it
 
     bool m_indicatorShown = false;
     int m_indicatorIndex = -1;
