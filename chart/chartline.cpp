@@ -19,6 +19,8 @@ ChartLine::~ChartLine()
 void ChartLine::appendPoints(const QList<ChartPoint *> &added)
 {
     points.append(added);
+    for (const ChartPoint *point : added)
+        values.append(point->value);
     const SeriesRange range =
         SeriesColumns::range(added.size(), [&added](int k) { return added.at(k)->value; });
     allPointsRange.minimum = qMin(allPointsRange.minimum, range.minimum);
@@ -29,6 +31,7 @@ void ChartLine::deletePoints()
 {
     qDeleteAll(points);
     points.clear();
+    values.clear();
     allPointsRange = SeriesRange();
 }
 
@@ -36,11 +39,11 @@ void ChartLine::updateView(int viewStart, int viewCount, double xPixelsPerPoint)
 {
     // A series shorter than series 0 contributes only the points it has.
     const int available = qBound(0, points.size() - viewStart, viewCount);
-    const auto first = points.constBegin() + qMin(viewStart, points.size());
+    const double *first = values.constData() + qMin(viewStart, values.size());
     const SeriesRange range =
         viewStart == 0 && available == points.size()
             ? allPointsRange
-            : SeriesColumns::range(available, [first](int k) { return first[k]->value; });
+            : SeriesColumns::range(available, [first](int k) { return first[k]; });
     min = range.minimum;
     max = range.maximum;
     ChartScaling::pixelOffsets(viewCount, xPixelsPerPoint, pixelOffsets);

@@ -27,6 +27,9 @@ public:
     void updateView(int viewStart, int viewCount, double xPixelsPerPoint);
 
     QList<ChartPoint *> points;
+    // The points' values side by side: the passes of a full redraw read them
+    // at memory speed instead of visiting a million scattered points.
+    QVector<double> values;
     QVector<int> pixelOffsets; // per view point, from the plot's left edge
     QColor colour{250, 150, 0};
     double min = 0;

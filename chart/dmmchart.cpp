@@ -364,17 +364,8 @@ void DMMChart::drawSeries(QPainter &painter) const
     QPolygon vertices;
     for (const ChartLine *line : m_series) {
         const int available = qBound(0, line->points.size() - m_view.start, viewCount);
-        const auto first = line->points.constBegin() + qMin(m_view.start, line->points.size());
-        // The points lie scattered over the heap; fetching a few ahead hides
-        // most of the memory latency of this pass over the whole view.
-        const auto valueAt = [first, available](int k) {
-            constexpr int ahead = 32;
-#if defined(__GNUC__)
-            if (k + ahead < available)
-                __builtin_prefetch(&first[k + ahead]->value);
-#endif
-            return first[k]->value;
-        };
+        const double *first = line->values.constData() + qMin(m_view.start, line->values.size());
+        const auto valueAt = [first](int k) { return first[k]; };
         SeriesColumns::polyline(available, m_scale.xPixelsPerPoint, m_plotArea.left(), y0,
                                 m_scale.yPixelsPerUnit, valueAt, vertices);
         painter.setPen(QPen(line->colour, 1, Qt::SolidLine));

@@ -79,12 +79,15 @@ void indicatorMove(benchmark::State &state)
 }
 BENCHMARK(indicatorMove)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-// Heap bytes per point held by a painted chart: the point, its list slot and
-// its cached pixel offset, with and without the texts a reading carries.
+// Heap bytes per point held by a painted chart: the point, its list slot, its
+// value beside the others and its cached pixel offset, with and without the
+// texts a reading carries, added at once (an item shown) or one by one (a
+// recording, where the lists grow with some slack).
 void memoryPerPoint(benchmark::State &state)
 {
     const int count = int(state.range(0));
     const bool withTexts = state.range(1) != 0;
+    const bool oneByOne = state.range(2) != 0;
     double bytesPerPoint = 0;
     for (auto _ : state) {
         DMMChart chart;
@@ -94,7 +97,15 @@ void memoryPerPoint(benchmark::State &state)
             qFatal("The chart was never shown");
         chart.repaint();
         const size_t before = mallinfo2().uordblks;
-        chart.addPoints(makePoints(count, withTexts), 0);
+        {
+            const QList<ChartPoint *> points = makePoints(count, withTexts);
+            if (oneByOne) {
+                for (ChartPoint *point : points)
+                    chart.addPoint(point, 0);
+            } else {
+                chart.addPoints(points, 0);
+            }
+        }
         chart.repaint();
         const size_t after = mallinfo2().uordblks;
         bytesPerPoint = double(after - before) / count;
@@ -102,9 +113,10 @@ void memoryPerPoint(benchmark::State &state)
     state.counters["bytes_per_point"] = bytesPerPoint;
 }
 BENCHMARK(memoryPerPoint)
-    ->Args({1000000, 1})
-    ->Args({1000000, 0})
-    ->ArgNames({"points", "texts"})
+    ->Args({1000000, 1, 0})
+    ->Args({1000000, 0, 0})
+    ->Args({1000000, 1, 1})
+    ->ArgNames({"points", "texts", "oneByOne"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

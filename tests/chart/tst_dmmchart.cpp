@@ -213,6 +213,7 @@ void TestDMMChart::clearPointsOnAZoomedChart()
     QVERIFY(chart.isZoomed());
     QCOMPARE(chart.viewStart(), 11);
     QCOMPARE(chart.viewEnd(), 40);
+    QCOMPARE(chart.series(0)->max, chart.series(0)->points.at(40)->value);
 
     // A zoomed range beyond the new points is left for the full view.
     chart.clearPoints();
