@@ -8,14 +8,6 @@ namespace {
 constexpr int cellsPerReading = 6;
 const QChar fahrenheitSign(0x2109);
 
-int filledCells(const QVector<QVariant> &row)
-{
-    int n = row.size();
-    while (n > 0 && (!row.at(n - 1).isValid() || row.at(n - 1).toString().isEmpty()))
-        --n;
-    return n;
-}
-
 int storeNumber(const QVariant &cell)
 {
     if (cell.userType() == QMetaType::Double)
@@ -51,7 +43,7 @@ ImportedRows parseImportedRows(const QVector<QVector<QVariant>> &rows)
     result.readings.reserve(qMax(0, rows.size() - 1));
     for (int r = 1; r < rows.size(); ++r) {
         const QVector<QVariant> &row = rows.at(r);
-        if (filledCells(row) < cellsPerReading) {
+        if (row.size() < cellsPerReading) {
             result.shortRow = true;
             break;
         }

@@ -23,8 +23,9 @@ struct ImportedRows
 };
 
 // Turns the rows of a sheet in the export layout into readings. The first row
-// is the header and skipped. A row counts its cells up to its last non-empty
-// one: a row missing any of its six values ends the import there. The time
+// is the header and skipped. Every row has as many cells as the sheet's used
+// range has columns, so a sheet narrower than six columns ends the import at
+// its first data row; an empty cell inside the range reads as 0. The time
 // cell is a date-time cell or a "yyyy-MM-dd hh:mm:ss" text; anything else
 // gives an invalid time.
 ImportedRows parseImportedRows(const QVector<QVector<QVariant>> &rows);

@@ -4,7 +4,8 @@
 Usage: make_xlwt_fixtures.py OUTPUT_DIR
   fahrenheit.xls   two readings in degrees Fahrenheit, time as date cells
   text_times.xls   one reading in Celsius whose time is a text cell
-  short_row.xls    two readings, then a row missing its last values, then one more
+  short_row.xls    a sheet five columns wide: every row is short
+  empty_cells.xls  two readings, a row missing its last values, one more reading
   header_only.xls  the header row alone
 """
 import datetime
@@ -18,10 +19,10 @@ DATE = xlwt.easyxf(num_format_str="yyyy-MM-dd hh:mm:ss")
 TEXT = xlwt.easyxf(num_format_str="@")
 
 
-def book(path, rows):
+def book(path, rows, header=HEADER):
     wb = xlwt.Workbook(encoding="utf-8")
     ws = wb.add_sheet("Sheet1")
-    for c, title in enumerate(HEADER):
+    for c, title in enumerate(header):
         ws.write(0, c, title)
     for r, row in enumerate(rows, start=1):
         for c, value in enumerate(row):
@@ -41,6 +42,10 @@ def main(out):
         [3, "2023-12-31 23:59:59", "21.5 \u2103", "40.0 %RH", "7.6 \u2103", "13.9 \u2103"],
     ])
     book(os.path.join(out, "short_row.xls"), [
+        [1, t, "20.0 \u2103", "50.0 %RH", "9.3 \u2103"],
+        [2, t, "21.0 \u2103", "51.0 %RH", "10.5 \u2103"],
+    ], HEADER[:5])
+    book(os.path.join(out, "empty_cells.xls"), [
         [1, t, "20.0 \u2103", "50.0 %RH", "9.3 \u2103", "13.8 \u2103"],
         [2, t, "21.0 \u2103", "51.0 %RH", "10.5 \u2103", "14.9 \u2103"],
         [3, t, "22.0 \u2103"],

@@ -224,7 +224,8 @@ void TestExportActions::importNamesAndOutcomes_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("readings");
     QTest::newRow("fahrenheit") << "fahrenheit.xls" << "The data is imported successfully." << 2;
-    QTest::newRow("short row keeps the rows before") << "short_row.xls" << "The datas is imported failed." << 2;
+    QTest::newRow("five-column sheet") << "short_row.xls" << "The datas is imported failed." << 0;
+    QTest::newRow("empty cells inside the range") << "empty_cells.xls" << "The data is imported successfully." << 4;
     QTest::newRow("header only gives an empty item") << "header_only.xls" << "The data is imported successfully." << 0;
 }
 

@@ -83,9 +83,11 @@ void TestImportRows::stopsAtShortRow_data()
     QTest::newRow("no rows") << Rows{} << 0 << false;
     QTest::newRow("header only") << Rows{header} << 0 << false;
     QTest::newRow("five-column range") << Rows{header, good.mid(0, 5), good} << 0 << true;
-    QTest::newRow("missing last value after two readings")
-        << Rows{header, good, good, trailingEmpty, good} << 2 << true;
-    QTest::newRow("empty text counts as missing") << Rows{header, good, emptyText} << 1 << true;
+    QTest::newRow("five cells after two readings")
+        << Rows{header, good, good, good.mid(0, 5), good} << 2 << true;
+    QTest::newRow("empty cell inside the range reads as a value")
+        << Rows{header, good, good, trailingEmpty, good} << 4 << false;
+    QTest::newRow("empty text reads as a value") << Rows{header, good, emptyText} << 2 << false;
     QTest::newRow("wider range is fine") << Rows{header, good + Row{"extra"}} << 1 << false;
 }
 

@@ -154,8 +154,10 @@ void TestXlsWorkbook::xlwtWorkbooksImport_data()
     QTest::newRow("time as text") << "text_times.xls" << 1 << false
                                   << QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59))
                                   << QVector<double>{3, 21.5, 40.0, 7.6, 13.9};
-    QTest::newRow("short row stops") << "short_row.xls" << 2 << true << t
-                                     << QVector<double>{1, 20.0, 50.0, 9.3, 13.8};
+    QTest::newRow("five-column sheet stops at once") << "short_row.xls" << 0 << true << t
+                                                     << QVector<double>{};
+    QTest::newRow("empty cells read as values") << "empty_cells.xls" << 4 << false << t
+                                                << QVector<double>{1, 20.0, 50.0, 9.3, 13.8};
     QTest::newRow("header only") << "header_only.xls" << 0 << false << QDateTime()
                                  << QVector<double>{};
 }
