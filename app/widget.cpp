@@ -115,7 +115,9 @@ void Widget::initWidget()
 
     ui->tvItems->expandAll();
     itemSetToActive(first->index());
-    ui->tvItems->setCurrentIndex(first->index());
+    // Current without the selection highlight, which would hide the colour
+    // of the active row.
+    ui->tvItems->selectionModel()->setCurrentIndex(first->index(), QItemSelectionModel::Clear);
     slotCurrentRowChanged(first->index(), QModelIndex());
 
     ui->tabWidget->setStyleSheet(QStringLiteral("QTabBar::tab{min-width:100px}"));

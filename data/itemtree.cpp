@@ -24,7 +24,7 @@ void Widget::newItem(QString name, ItemData::DataType type)
 
     const QModelIndex index = row->index();
     itemSetToActive(index);
-    ui->tvItems->setCurrentIndex(index);
+    ui->tvItems->selectionModel()->setCurrentIndex(index, QItemSelectionModel::Clear);
     slotCurrentRowChanged(index, QModelIndex());
 }
 
@@ -122,7 +122,8 @@ void Widget::on_actionItemDelete_triggered()
     // The sibling above becomes current, the one below for the first child;
     // left to itself the view would prefer the one below.
     const int row = index.row();
-    ui->tvItems->setCurrentIndex(index.sibling(row > 0 ? row - 1 : row + 1, 0));
+    ui->tvItems->selectionModel()->setCurrentIndex(index.sibling(row > 0 ? row - 1 : row + 1, 0),
+                                                   QItemSelectionModel::Clear);
     // The row goes before the item so that no view can reach a deleted item.
     itemModel->removeRow(row, index.parent());
     delete item;
