@@ -21,16 +21,6 @@
 
 namespace {
 
-// The sheet layout shared by export and import; the titles stay English.
-const QList<XlsColumn> sheetColumns{
-    {QStringLiteral("No."), XlsColumn::Number},
-    {QStringLiteral("Time"), XlsColumn::DateTime},
-    {QStringLiteral("Temperature"), XlsColumn::Text},
-    {QStringLiteral("Humidity"), XlsColumn::Text},
-    {QStringLiteral("Dew Point"), XlsColumn::Text},
-    {QStringLiteral("Wet Bulb"), XlsColumn::Text},
-};
-
 const QString xlsFilter = QStringLiteral("Excel File(*.xls)");
 
 // The wait cursor goes on every way out of an operation.
@@ -173,7 +163,7 @@ void Widget::exportXls()
         QFileDialog::getSaveFileName(this, tr("Export the datas to a excel file."), QString(), xlsFilter);
     if (fileName.isEmpty())
         return;
-    if (XlsWriter::write(fileName, sheetColumns, *dataModel) == XlsWriter::Result::Ok)
+    if (XlsWriter::write(fileName, XlsWriter::readingColumns(), *dataModel) == XlsWriter::Result::Ok)
         inform(this, tr("The datas is exported successfully."));
     else
         inform(this, tr("The datas is exported failed."));

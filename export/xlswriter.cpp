@@ -319,6 +319,18 @@ void writeRowRecord(Biff &b, int row, int columns)
 
 namespace XlsWriter {
 
+QList<XlsColumn> readingColumns()
+{
+    return {
+        {QStringLiteral("No."), XlsColumn::Number},
+        {QStringLiteral("Time"), XlsColumn::DateTime},
+        {QStringLiteral("Temperature"), XlsColumn::Text},
+        {QStringLiteral("Humidity"), XlsColumn::Text},
+        {QStringLiteral("Dew Point"), XlsColumn::Text},
+        {QStringLiteral("Wet Bulb"), XlsColumn::Text},
+    };
+}
+
 double excelSerial(const QString &text)
 {
     // Fixed positions: "yyyy-MM-dd hh:mm:ss". Parsed by hand because

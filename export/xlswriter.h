@@ -38,6 +38,10 @@ QByteArray workbook(const QList<XlsColumn> &columns, const QAbstractItemModel &m
 Result write(const QString &path, const QList<XlsColumn> &columns,
              const QAbstractItemModel &model, QString *error = nullptr);
 
+// The reading table's six columns as the sheet stores them; the titles stay
+// English whatever the interface language.
+QList<XlsColumn> readingColumns();
+
 // Days since 1899-12-30 plus the fraction of the day, or a negative value
 // when `text` is not a valid "yyyy-MM-dd hh:mm:ss" time.
 double excelSerial(const QString &text);

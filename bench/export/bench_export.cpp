@@ -17,11 +17,7 @@
 
 namespace {
 
-const QList<XlsColumn> sheetColumns{
-    {QStringLiteral("No."), XlsColumn::Number},      {QStringLiteral("Time"), XlsColumn::DateTime},
-    {QStringLiteral("Temperature"), XlsColumn::Text}, {QStringLiteral("Humidity"), XlsColumn::Text},
-    {QStringLiteral("Dew Point"), XlsColumn::Text},   {QStringLiteral("Wet Bulb"), XlsColumn::Text},
-};
+const QList<XlsColumn> sheetColumns = XlsWriter::readingColumns();
 
 const QList<ReportColumn> reportColumns{
     {QStringLiteral("No."), 2},      {QStringLiteral("Time"), 3},      {QStringLiteral("Temperature"), 2},

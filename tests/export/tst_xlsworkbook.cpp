@@ -7,14 +7,7 @@
 
 namespace {
 
-const QList<XlsColumn> readingColumns{
-    {QStringLiteral("No."), XlsColumn::Number},
-    {QStringLiteral("Time"), XlsColumn::DateTime},
-    {QStringLiteral("Temperature"), XlsColumn::Text},
-    {QStringLiteral("Humidity"), XlsColumn::Text},
-    {QStringLiteral("Dew Point"), XlsColumn::Text},
-    {QStringLiteral("Wet Bulb"), XlsColumn::Text},
-};
+const QList<XlsColumn> readingColumns = XlsWriter::readingColumns();
 
 const QString python = QStringLiteral("/usr/bin/python3");
 
