@@ -5,6 +5,7 @@
 #include "data/datamodel.h"
 #include "data/tvitemmodel.h"
 #include "device/idmm.h"
+#include "export/pdfreport.h"
 #include "ui_widget.h"
 
 #include <QApplication>
@@ -50,14 +51,7 @@ Widget::~Widget()
 void Widget::initObj()
 {
     dataModel = new DataModel(this, this);
-    reportColumns = {
-        {QStringLiteral("No."), 2},
-        {QStringLiteral("Time"), 3},
-        {QStringLiteral("Temperature"), 2},
-        {QStringLiteral("Humidity"), 2},
-        {QStringLiteral("Dew Point"), 2},
-        {QStringLiteral("Wet Bulb"), 2},
-    };
+    reportColumns = PdfReport::readingColumns();
 }
 
 void Widget::initWidget()

@@ -87,6 +87,18 @@ PdfReportGeometry PdfReportGeometry::compute(int width, int height, int lineHeig
 
 namespace PdfReport {
 
+QList<ReportColumn> readingColumns()
+{
+    return {
+        {QStringLiteral("No."), 2},
+        {QStringLiteral("Time"), 3},
+        {QStringLiteral("Temperature"), 2},
+        {QStringLiteral("Humidity"), 2},
+        {QStringLiteral("Dew Point"), 2},
+        {QStringLiteral("Wet Bulb"), 2},
+    };
+}
+
 QString cellText(const QVariant &value)
 {
     switch (value.userType()) {

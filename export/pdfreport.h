@@ -34,6 +34,10 @@ namespace PdfReport {
 bool write(const QAbstractItemModel &model, const QList<ReportColumn> &columns,
            const QString &path, QString *error = nullptr);
 
+// The reading table's six columns with their titles and width weights; the
+// titles stay English whatever the interface language.
+QList<ReportColumn> readingColumns();
+
 // The text printed for a display value.
 QString cellText(const QVariant &value);
 

@@ -19,10 +19,7 @@ namespace {
 
 const QList<XlsColumn> sheetColumns = XlsWriter::readingColumns();
 
-const QList<ReportColumn> reportColumns{
-    {QStringLiteral("No."), 2},      {QStringLiteral("Time"), 3},      {QStringLiteral("Temperature"), 2},
-    {QStringLiteral("Humidity"), 2}, {QStringLiteral("Dew Point"), 2}, {QStringLiteral("Wet Bulb"), 2},
-};
+const QList<ReportColumn> reportColumns = PdfReport::readingColumns();
 
 QTemporaryDir &workDir()
 {
