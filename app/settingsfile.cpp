@@ -15,7 +15,7 @@ QString optionsPath()
 
 } // namespace
 
-void Widget::restoreSettings()
+OptionValues Widget::optionValues() const
 {
     OptionValues values;
     values.language = language;
@@ -23,6 +23,13 @@ void Widget::restoreSettings()
     values.infinite = infinite;
     values.sampleRate = sampleRate;
     values.skipRepeat = skipRepeat;
+    return values;
+}
+
+void Widget::restoreSettings()
+{
+    // Options absent from the file keep their current values.
+    OptionValues values = optionValues();
     if (!OptionsFile::load(optionsPath(), values))
         return;
 
@@ -41,16 +48,11 @@ void Widget::restoreSettings()
 
 void Widget::saveSettings()
 {
-    OptionValues values;
+    OptionValues values = optionValues();
     values.geometry = saveGeometry();
     values.state = saveState(0);
     values.splitterState = ui->splitter->saveState();
     values.splitter2State = ui->splitter_2->saveState();
-    values.language = language;
-    values.samplePoints = samplePoints;
-    values.infinite = infinite;
-    values.sampleRate = sampleRate;
-    values.skipRepeat = skipRepeat;
     if (!OptionsFile::save(optionsPath(), values))
         QMessageBox::warning(this, QString(), tr("Can not open file."), QMessageBox::Ok);
 }

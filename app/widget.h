@@ -20,6 +20,7 @@ class IMyDmm;
 class QAction;
 class QProgressDialog;
 class QStandardItem;
+struct OptionValues;
 class SerialDeviceInf;
 class SerialRS232VirInf;
 class TvItemModel;
@@ -111,6 +112,9 @@ private slots:
     void on_actionImport_triggered();
 
 private:
+    // app/settingsfile.cpp: the five acquisition and language options.
+    OptionValues optionValues() const;
+
     // device/pluginloader.cpp: true when one of the four interfaces is missing.
     bool loadPlugins();
     // device/connection.cpp: Connect follows the port lookup of the logger.
