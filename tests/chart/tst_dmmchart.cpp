@@ -181,7 +181,7 @@ void TestDMMChart::pointsWhileZoomedOrSelecting()
     chart.addPoint(makePoints(1).first(), 0);
     chart.addPoints(makePoints(4), 0);
     QVERIFY(!chart.isFullRedrawPending());
-    QCOMPARE(chart.series(0)->points.size(), 125);
+    QCOMPARE(chart.series(0)->count(), 125);
     chart.repaint();
     QCOMPARE(chart.viewEnd(), 40);
 
@@ -207,13 +207,13 @@ void TestDMMChart::clearPointsOnAZoomedChart()
     chart.clearPoints();
     QVERIFY(chart.isFullRedrawPending());
     QVERIFY(chart.isZoomed());
-    QCOMPARE(chart.series(0)->points.size(), 0);
+    QCOMPARE(chart.series(0)->count(), 0);
     chart.addPoints(makePoints(100), 0);
     chart.repaint();
     QVERIFY(chart.isZoomed());
     QCOMPARE(chart.viewStart(), 11);
     QCOMPARE(chart.viewEnd(), 40);
-    QCOMPARE(chart.series(0)->max, chart.series(0)->points.at(40)->value);
+    QCOMPARE(chart.series(0)->max, chart.series(0)->point(40).value);
 
     // A zoomed range beyond the new points is left for the full view.
     chart.clearPoints();
