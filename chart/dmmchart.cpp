@@ -241,8 +241,8 @@ void DMMChart::composeLayers()
     bool recomposed = false;
     if (m_axisLayerDirty) {
         m_axisLayerDirty = false;
-        recompute();
         QPainter painter(&m_axisLayer);
+        recompute(painter.fontMetrics());
         painter.fillRect(0, 0, width(), height(), m_backgroundColour);
         painter.save();
         drawAxes(painter);
@@ -282,7 +282,19 @@ void DMMChart::composeLayers()
     }
 }
 
-void DMMChart::recompute()
+double DMMChart::timeLabelSpacing(const QFontMetrics &metrics) const
+{
+    if (!hasData())
+        return ChartScaling::minimumXLabelSpacing;
+    // Every label has the same layout; the first one stands for them all.
+    const QDateTime time = m_series.first()->timeAt(qMax(0, m_view.start));
+    const int width = qMax(metrics.horizontalAdvance(time.toString(QStringLiteral("yyyy-MM-dd"))),
+                           metrics.horizontalAdvance(time.toString(QStringLiteral("hh:mm:ss"))));
+    // A blank's room between neighbours.
+    return qMax(ChartScaling::minimumXLabelSpacing, double(width + metrics.horizontalAdvance(QLatin1Char(' '))));
+}
+
+void DMMChart::recompute(const QFontMetrics &metrics)
 {
     m_view = ChartScaling::viewForRedraw(m_view, m_series.first()->count());
     const int viewCount = m_view.end - m_view.start + 1;
@@ -292,7 +304,7 @@ void DMMChart::recompute()
         line->updateView(m_view.start, viewCount, xPixelsPerPoint);
         ranges.append({line->min, line->max});
     }
-    m_scale = ChartScaling::compute(m_plotArea.size(), viewCount, ranges, hasData());
+    m_scale = ChartScaling::compute(m_plotArea.size(), viewCount, ranges, hasData(), timeLabelSpacing(metrics));
     for (ChartLine *line : qAsConst(m_series)) {
         line->xScale = m_scale.xPixelsPerPoint;
         line->yScale = m_scale.yPixelsPerUnit;

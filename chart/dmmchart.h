@@ -14,6 +14,7 @@
 class ChartLine;
 class ChartPoint;
 class ChartPointSource;
+class QFontMetrics;
 class QTimer;
 
 // Time chart of one measured quantity: points plotted against their position
@@ -76,7 +77,9 @@ private:
     void markFullRedraw();
     // The four layers, each redrawn when it or a layer below it changed.
     void composeLayers();
-    void recompute();
+    void recompute(const QFontMetrics &metrics);
+    // The least distance of two time labels that keeps them apart.
+    double timeLabelSpacing(const QFontMetrics &metrics) const;
     void drawAxes(QPainter &painter) const;
     void drawTimeScale(QPainter &painter) const;
     void drawValueScale(QPainter &painter, int ticks, bool belowZero) const;
