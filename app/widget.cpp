@@ -59,6 +59,13 @@ void Widget::initWidget()
 {
     ui->tv->setModel(dataModel);
     new BottomFollower(ui->tv);
+
+    DMMChart *const charts[QuantityCount] = {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb};
+    chartSources.reserve(QuantityCount);
+    for (int quantity = 0; quantity < QuantityCount; ++quantity) {
+        chartSources.emplace_back(this, quantity);
+        charts[quantity]->setPointSource(&chartSources.back());
+    }
     ui->tv->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     ui->tv->horizontalHeader()->setSectionsClickable(false);
     ui->tv->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/displayunit.h"
+#include "data/itemchartsource.h"
 #include "data/itemdata.h"
 #include "device/dmmparam.h"
 #include "export/reportcolumn.h"
@@ -11,6 +12,8 @@
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QPointer>
+
+#include <vector>
 
 class DataModel;
 class DlgSettings;
@@ -160,6 +163,8 @@ private:
     DataModel *dataModel = nullptr;
     QIcon measureIcon;
     TvItemModel *itemModel = nullptr;
+    // Times and labels of the four charts' points, by quantity.
+    std::vector<ItemChartSource> chartSources;
     QStandardItem *liveRootItem = nullptr;
     QList<ReportColumn> reportColumns;
 

@@ -29,7 +29,7 @@ private slots:
 private:
     void addReading(double temperature, double humidity);
     QString stat(int row, int column) const { return w->ui->twMath->item(row, column)->text(); }
-    static const ChartPoint *point(const DMMChart *chart, int i) { return chart->series(0)->points.at(i); }
+    static ChartPoint point(const DMMChart *chart, int i) { return chart->series(0)->point(i); }
 
     // Declared before the window, which borrows it.
     FakeMyDmm dmm;
@@ -82,7 +82,7 @@ void TestViewRefresh::unitChangeConvertsTableChartsAndStatistics()
     addReading(25.0, 60.0);
     w->rebuildViews();
     QCOMPARE(w->dataModel->rowCount(), 2);
-    QCOMPARE(point(w->ui->chartTemp, 0)->label.toString(), QStringLiteral("20.0 \u2103"));
+    QCOMPARE(point(w->ui->chartTemp, 0).label.toString(), QStringLiteral("20.0 \u2103"));
 
     // What a reported unit change does: new unit, then a rebuild.
     w->m_tempUnit = 1;
@@ -96,16 +96,15 @@ void TestViewRefresh::unitChangeConvertsTableChartsAndStatistics()
     QCOMPARE(table->index(1, 5).data().toString(), QStringLiteral("68.0 \u2109"));
 
     const DMMChart *temp = w->ui->chartTemp;
-    QCOMPARE(temp->series(0)->points.size(), 2);
-    QCOMPARE(point(temp, 0)->value, 68.0);
-    QCOMPARE(point(temp, 0)->text, QStringLiteral("68.0"));
-    QCOMPARE(point(temp, 0)->label.toString(), QStringLiteral("68.0 \u2109"));
-    QCOMPARE(point(temp, 0)->time, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
-    QCOMPARE(point(temp, 0)->x, -1);
-    QCOMPARE(point(w->ui->chartHumi, 1)->value, 60.0);
-    QCOMPARE(point(w->ui->chartHumi, 1)->label.toString(), QStringLiteral("60.0 %RH"));
-    QCOMPARE(point(w->ui->chartWetBulb, 1)->value, 68.0);
-    QCOMPARE(w->ui->chartDewPoint->series(0)->points.size(), 2);
+    QCOMPARE(temp->series(0)->count(), 2);
+    QCOMPARE(point(temp, 0).value, 68.0);
+    QCOMPARE(point(temp, 0).label.toString(), QStringLiteral("68.0 \u2109"));
+    QCOMPARE(point(temp, 0).time, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    QCOMPARE(point(temp, 0).x, -1);
+    QCOMPARE(point(w->ui->chartHumi, 1).value, 60.0);
+    QCOMPARE(point(w->ui->chartHumi, 1).label.toString(), QStringLiteral("60.0 %RH"));
+    QCOMPARE(point(w->ui->chartWetBulb, 1).value, 68.0);
+    QCOMPARE(w->ui->chartDewPoint->series(0)->count(), 2);
 
     // The statistics stay in Celsius; the table shows them converted.
     QCOMPARE(w->activeItem->stat(QuantityTemperature)->min, 20.0);
@@ -118,7 +117,7 @@ void TestViewRefresh::rebuildWithoutActiveItemChangesNothing()
 {
     addReading(20.0, 40.0);
     w->rebuildViews();
-    const ChartPoint *before = point(w->ui->chartTemp, 0);
+    const double before = point(w->ui->chartTemp, 0).value;
     const QString minBefore = stat(1, 2);
     ItemData *active = w->activeItem;
 
@@ -128,7 +127,9 @@ void TestViewRefresh::rebuildWithoutActiveItemChangesNothing()
     w->updateStatTable();
 
     QCOMPARE(w->dataModel->rowCount(), 1);
-    QCOMPARE(point(w->ui->chartTemp, 0), before);
+    // Rebuilt in Fahrenheit, the point would now be 68.
+    QCOMPARE(w->ui->chartTemp->series(0)->count(), 1);
+    QCOMPARE(point(w->ui->chartTemp, 0).value, before);
     QCOMPARE(stat(1, 2), minBefore);
     w->activeItem = active;
 }
