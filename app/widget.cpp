@@ -14,12 +14,14 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStandardItem>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 
@@ -83,8 +85,10 @@ void Widget::initWidget()
     ui->twMath->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // The captions would be elided in an equal share of a narrow pane.
     ui->twMath->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    ui->twMath->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
     ui->twMath->resizeRowsToContents();
     ui->twMath->resizeColumnsToContents();
+    fitStatisticsTable(bold);
 
     ui->tvItems->installEventFilter(this);
     ui->tv->installEventFilter(this);
@@ -131,6 +135,25 @@ void Widget::initWidget()
     ui->actionSettings->setEnabled(false);
 }
 
+void Widget::fitStatisticsTable(const QFont &captionFont)
+{
+    // The widest texts the table must show in full: ten million readings, and
+    // a value as long as the Fahrenheit floor of the dew point.
+    const QFontMetrics captions(captionFont);
+    const QFontMetrics values(ui->twMath->font());
+    const int margins = 2 * (ui->twMath->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ui->twMath) + 1);
+    const int countWidth = qMax(captions.horizontalAdvance(ui->twMath->item(0, 1)->text()),
+                                values.horizontalAdvance(QStringLiteral("10000000"))) + margins;
+    int tableWidth = ui->twMath->columnWidth(0) + countWidth;
+    for (int column = 2; column < 5; ++column)
+        tableWidth += qMax(captions.horizontalAdvance(ui->twMath->item(0, column)->text()),
+                           values.horizontalAdvance(QStringLiteral("-108.8"))) + margins;
+    ui->twMath->setColumnWidth(1, countWidth);
+    ui->twMath->setMinimumWidth(tableWidth);
+    // The pane's own minimum would otherwise hold it narrower than the table.
+    ui->widget_2->setMinimumWidth(qMax(ui->widget_2->minimumWidth(), ui->widget_2->layout()->minimumSize().width()));
+}
+
 void Widget::initSelf()
 {
     setWindowTitle(tr("%1 v%2 ").arg(QStringLiteral("HB752"), QStringLiteral("1.02")));
@@ -145,7 +168,12 @@ void Widget::initSelf()
 void Widget::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    const int rateBefore = sampleRate;
     restoreSettings();
+    // The file may bring back another rate than the one in force; a timer
+    // that runs (or should, while connected) must follow it.
+    if (sampleRate != rateBefore && (timerId != 0 || (dmmInf && dmmInf->isOpen())))
+        startSampleTimer();
 }
 
 void Widget::closeEvent(QCloseEvent *event)
@@ -219,8 +247,10 @@ void Widget::editOptions()
     QMessageBox::information(this, QString(), tr("Changes will take effect when you restart application."),
                              QMessageBox::Ok);
     language = dialog.cbbLanguage()->currentData().toString();
-    sampleRate = dialog.spinSampleRate()->text().toInt();
-    samplePoints = dialog.spinSamplePoints()->text().toInt();
+    // The values, not the texts: a locale with digits of its own shows texts
+    // that toInt cannot read.
+    sampleRate = dialog.spinSampleRate()->value();
+    samplePoints = dialog.spinSamplePoints()->value();
     infinite = dialog.cbInfinite()->isChecked();
     skipRepeat = dialog.cbSkipRepeat()->isChecked();
 
