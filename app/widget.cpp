@@ -14,7 +14,7 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
@@ -24,6 +24,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
+
+#include <cmath>
 
 Widget::Widget(QWidget *parent)
     : QMainWindow(parent), ui(new Ui::Widget)
@@ -139,15 +141,20 @@ void Widget::fitStatisticsTable(const QFont &captionFont)
 {
     // The widest texts the table must show in full: ten million readings, and
     // a value as long as the Fahrenheit floor of the dew point.
-    const QFontMetrics captions(captionFont);
-    const QFontMetrics values(ui->twMath->font());
-    const int margins = 2 * (ui->twMath->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ui->twMath) + 1);
-    const int countWidth = qMax(captions.horizontalAdvance(ui->twMath->item(0, 1)->text()),
-                                values.horizontalAdvance(QStringLiteral("10000000"))) + margins;
+    const QFontMetricsF captions(captionFont);
+    const QFontMetricsF values(ui->twMath->font());
+    // The delegate's text margins on either side, and the grid line that the
+    // cell gives up.
+    const int margins = 2 * (ui->twMath->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ui->twMath) + 1)
+                        + (ui->twMath->showGrid() ? 1 : 0);
+    const auto columnWidth = [&](int column, const QString &widestValue) {
+        return int(std::ceil(qMax(captions.horizontalAdvance(ui->twMath->item(0, column)->text()),
+                                  values.horizontalAdvance(widestValue)))) + margins;
+    };
+    const int countWidth = columnWidth(1, QStringLiteral("10000000"));
     int tableWidth = ui->twMath->columnWidth(0) + countWidth;
     for (int column = 2; column < 5; ++column)
-        tableWidth += qMax(captions.horizontalAdvance(ui->twMath->item(0, column)->text()),
-                           values.horizontalAdvance(QStringLiteral("-108.8"))) + margins;
+        tableWidth += columnWidth(column, QStringLiteral("-108.8"));
     ui->twMath->setColumnWidth(1, countWidth);
     ui->twMath->setMinimumWidth(tableWidth);
     // The pane's own minimum would otherwise hold it narrower than the table.
