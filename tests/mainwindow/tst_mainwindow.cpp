@@ -243,16 +243,18 @@ void TestMainWindow::statisticsReadableAtTheFirstSize()
     const QTableWidget *table = w->ui->twMath;
     QCOMPARE(table->item(1, 1)->text(), QStringLiteral("10000000"));
     QCOMPARE(table->item(1, 2)->text(), QStringLiteral("-108.8"));
-    // The item delegate keeps this margin free on either side of the text.
+    // The item delegate keeps this margin free on either side of the text,
+    // and the grid line takes one pixel of the cell.
     const int textMargin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    QVERIFY(table->showGrid());
     for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 5; ++column) {
             const QTableWidgetItem *cell = table->item(row, column);
-            const QFontMetrics metrics(cell->font().resolve(table->font()));
-            const int needed = metrics.horizontalAdvance(cell->text()) + 2 * textMargin;
-            QVERIFY2(needed <= table->columnWidth(column),
-                     qPrintable(QStringLiteral("\"%1\" needs %2 px, its column has %3")
-                                    .arg(cell->text()).arg(needed).arg(table->columnWidth(column))));
+            const QFontMetricsF metrics(cell->font().resolve(table->font()));
+            const qreal room = table->columnWidth(column) - 1 - 2 * textMargin;
+            QVERIFY2(metrics.horizontalAdvance(cell->text()) <= room,
+                     qPrintable(QStringLiteral("\"%1\" needs %2 px, its cell has room for %3")
+                                    .arg(cell->text()).arg(metrics.horizontalAdvance(cell->text())).arg(room)));
         }
     }
 }
