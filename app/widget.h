@@ -132,6 +132,8 @@ private:
     void recordReading(const Reading &reading);
     // app/widget.cpp: the Options action.
     void editOptions();
+    // app/widget.cpp: the statistics never cut off a count or a value.
+    void fitStatisticsTable(const QFont &captionFont);
     // data/itemtree.cpp: ends recording (Start follows the connection).
     void stopRecording();
     // data/itemtree.cpp: the item actions offered for a tree row.
@@ -181,5 +183,6 @@ private:
     QPointer<QProgressDialog> progressDialog;
     DlgSettings *settingsDialog = nullptr;
     int m_tempUnit = 0;
-    QString m_tempUnitText;
+    // Items hold Celsius, so that is their unit until a logger says otherwise.
+    QString m_tempUnitText = QStringLiteral("℃");
 };

@@ -344,9 +344,8 @@ private slots:
             reading(20.0, 50.0);
         QTRY_COMPARE(w->tempUnitText(), QStringLiteral("℃"));
         QCOMPARE(cell(0, DataModel::ColumnTemperature), QStringLiteral("20.0 ℃"));
-        // Recorded before the first parameters came, when there was no sign
-        // yet: the label is made when shown, so it carries the sign as the
-        // table cell does.
+        // Recorded before the first parameters came, in the Celsius the
+        // readings hold.
         QCOMPARE(w->ui->chartTemp->series(0)->point(0).label.toString(), QStringLiteral("20.0 ℃"));
 
         control("setUnit", 1);
@@ -442,13 +441,13 @@ private slots:
                 QCoreApplication::processEvents();
             QVERIFY(!catcher.seen());
         }
+        // The progress ends with the connection; the records received stay.
         QCOMPARE(storeItem()->readingCount(), 100);
         QCOMPARE(w->dataModel->rowCount(), 100);
         QVERIFY(!w->ui->actionItemDownload->isEnabled());
-        QVERIFY(w->progressDialog);
-        QCOMPARE(w->progressDialog->value(), 100);
-        w->progressDialog->close();
-        QTRY_VERIFY(!w->progressDialog);
+        QVERIFY(!w->progressDialog);
+        QTRY_VERIFY(w->findChildren<QProgressDialog *>().isEmpty());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
 
         // Connected again, a full download goes through.
         connectLogger();
@@ -456,6 +455,32 @@ private slots:
         w->ui->actionItemDownload->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(again.seen(), 20000);
         QCOMPARE(storeItem()->readingCount(), 250);
+    }
+
+    void unpluggedWhileTheFinalMessageIsOpen()
+    {
+        control("setStoredRecordCount", 5);
+        connectLogger();
+        bool unplugged = false;
+        QString message;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || unplugged)
+                return;
+            unplugged = true;
+            message = box->text();
+            control("setAttached", false);
+            QVERIFY(QTest::qWaitFor([&] { return !w->ui->actionDisconnect->isEnabled(); }));
+            box->accept();
+        });
+        poll.start(5);
+        w->ui->actionItemDownload->trigger();
+        QTRY_VERIFY(unplugged);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(message, QStringLiteral("All stored data have been downloaded."));
+        QCOMPARE(storeItem()->readingCount(), 5);
+        QCOMPARE(actionStates(), (QList<bool>{false, false, false, false, false, false}));
     }
 
     void settingsWrite_data()

@@ -3,11 +3,15 @@
 #include "chart/chartpoint.h"
 #include "chart/dmmchart.h"
 #include "data/datamodel.h"
+#include "data/dmmdata.h"
 #include "device/idmm.h"
+#include "export/xlsreader.h"
+#include "export/xlswriter.h"
 #include "fakemydmm.h"
 #include "ui_widget.h"
 
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <iterator>
@@ -25,6 +29,7 @@ private slots:
     void unitChangeConvertsTableChartsAndStatistics();
     void rebuildWithoutActiveItemChangesNothing();
     void tableFollowsNewRowsOnlyFromTheBottom();
+    void celsiusUntilALoggerReports();
 
 private:
     void addReading(double temperature, double humidity);
@@ -161,6 +166,45 @@ void TestViewRefresh::tableFollowsNewRowsOnlyFromTheBottom()
     record(20);
     QCoreApplication::processEvents();
     QCOMPARE(bar->value(), 10);
+}
+
+// An item imported before any logger has reported its unit: the values are
+// Celsius and every view says so, the .xls export included.
+void TestViewRefresh::celsiusUntilALoggerReports()
+{
+    Widget fresh;
+    fresh.myDmmInf = &dmm;
+    fresh.newItem(QStringLiteral("Import1"), ItemData::ImportItem);
+    Reading reading;
+    reading.setDisplayTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    const double values[] = {16.2, 40.0, 2.5, 9.8};
+    for (int quantity = 0; quantity < QuantityCount; ++quantity)
+        reading.setValue(quantity, DmmValue{3, values[quantity], QString()});
+    fresh.activeItem->append(reading);
+    fresh.updateStatistics(fresh.activeItem, reading);
+    fresh.rebuildViews();
+
+    QCOMPARE(fresh.dataModel->index(0, DataModel::ColumnTemperature).data().toString(), QStringLiteral("16.2 \u2103"));
+    QCOMPARE(fresh.dataModel->index(0, DataModel::ColumnWetBulb).data().toString(), QStringLiteral("9.8 \u2103"));
+    QCOMPARE(point(fresh.ui->chartDewPoint, 0).label.toString(), QStringLiteral("2.5 \u2103"));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("import1.xls"));
+    QCOMPARE(XlsWriter::write(path, XlsWriter::readingColumns(), *fresh.dataModel), XlsWriter::Result::Ok);
+    const XlsSheet sheet = XlsReader::readFirstSheet(path);
+    QVERIFY2(sheet.ok, qPrintable(sheet.error));
+    QCOMPARE(sheet.rows.size(), 2);
+    QCOMPARE(sheet.rows.at(1).at(2).toString(), QStringLiteral("16.2 \u2103"));
+    QCOMPARE(sheet.rows.at(1).at(3).toString(), QStringLiteral("40.0 %RH"));
+
+    // A live reading before the first parameters keeps the panel's signs.
+    auto *live = new DmmData;
+    live->setTemperature(DmmValue{3, 21.0, QString()});
+    fresh.slotDmmDisplay(live);
+    QCOMPARE(fresh.ui->lcdTemp->text(), QStringLiteral("21.0"));
+    QCOMPARE(fresh.ui->lcdTempUnit->text(), QStringLiteral("\u2103"));
+    QCOMPARE(fresh.ui->lcdWBUnit->text(), QStringLiteral("\u2103"));
 }
 
 QTEST_MAIN(TestViewRefresh)
