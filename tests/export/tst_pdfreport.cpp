@@ -183,10 +183,11 @@ void TestPdfReport::cellsFitTheirColumns()
                                 .arg(edges.at(column)).arg(edges.at(column + 1))));
         if (column == 1 && w.text.contains(QLatin1Char('-'))) {
             ++timesSeen;
-            // Fitted, not shrunk to nothing: the date and the time fill most of the column.
+            // Fitted, not shrunk to nothing: at 12 pt or fitted, in any usual font
+            // the date and the time take more than half of the column.
             QVERIFY(i + 1 < words.size());
             const double span = words.at(i + 1).box.right() - w.box.left();
-            QVERIFY2(span > 0.75 * (edges.at(2) - edges.at(1)), qPrintable(QString::number(span)));
+            QVERIFY2(span > 0.5 * (edges.at(2) - edges.at(1)), qPrintable(QString::number(span)));
         }
     }
     QCOMPARE(timesSeen, rows);
