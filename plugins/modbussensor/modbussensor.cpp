@@ -43,13 +43,24 @@ QString pluginFolder()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Lib");
 }
 
-// A named port exists when the system lists it or, for ports it does not
-// list (pseudo-terminals), when its device file is there.
+// A named port exists when its device file is there (pseudo-terminals
+// included, which the system does not list as serial ports); elsewhere when
+// the system lists it.
 bool portExists(const QString &port)
 {
-    if (!QSerialPortInfo(port).isNull())
-        return true;
+#ifdef Q_OS_UNIX
     return QFileInfo::exists(port.startsWith(QLatin1Char('/')) ? port : QStringLiteral("/dev/") + port);
+#else
+    return !QSerialPortInfo(port).isNull();
+#endif
+}
+
+// What changes when a serial device comes or goes, far cheaper to read than
+// the system's port list (which costs tens of milliseconds): the names of the
+// terminal devices. Empty where there is no /dev.
+QString terminalDevices()
+{
+    return QDir(QStringLiteral("/dev")).entryList({ QStringLiteral("tty*") }, QDir::System).join(QLatin1Char(','));
 }
 
 QString exceptionText(QModbusPdu::ExceptionCode code)
@@ -383,23 +394,27 @@ void ModbusSensor::sendReading()
     emit display(reading);
 }
 
-QString ModbusSensor::portsSignature(const SensorSettings &settings) const
+QString ModbusSensor::portsSignature(const SensorSettings &settings)
 {
-    QStringList ports;
-    const auto available = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &info : available)
-        ports << QStringLiteral("%1:%2:%3").arg(info.portName()).arg(info.vendorIdentifier()).arg(info.productIdentifier());
     if (!settings.port.isEmpty())
-        ports << QStringLiteral("%1:%2").arg(settings.port).arg(portExists(settings.port));
-    return ports.join(QLatin1Char(','));
+        return QStringLiteral("%1:%2").arg(settings.port).arg(portExists(settings.port));
+    const QString devices = terminalDevices();
+    if (devices.isEmpty() || devices != m_terminalDevices) {
+        m_terminalDevices = devices;
+        QStringList ports;
+        const auto available = QSerialPortInfo::availablePorts();
+        for (const QSerialPortInfo &info : available)
+            ports << QStringLiteral("%1:%2:%3").arg(info.portName()).arg(info.vendorIdentifier()).arg(info.productIdentifier());
+        m_portList = ports.join(QLatin1Char(','));
+    }
+    return m_portList;
 }
 
 void ModbusSensor::watchPorts()
 {
-    const SensorSettings settings = SensorSettings::load(IniFile(settingsPath()));
     if (m_link != Link::Closed && !portExists(m_portName))
         endConnection(QStringLiteral("the port is gone"));
-    const QString signature = portsSignature(settings);
+    const QString signature = portsSignature(SensorSettings::load(IniFile(settingsPath())));
     if (signature == m_portsSignature)
         return;
     m_portsSignature = signature;

@@ -80,7 +80,8 @@ private:
     void pollFailed(const QString &reason);
     void sendReading();
     void watchPorts();
-    QString portsSignature(const SensorSettings &settings) const;
+    // Changes whenever the answer of findPort may change.
+    QString portsSignature(const SensorSettings &settings);
 
     Link m_link = Link::Closed;
     // Bumped whenever a connection starts or ends: its queued answers and
@@ -100,6 +101,8 @@ private:
     DmmParam m_param;
     DmmParam m_handedOut;
     QString m_portsSignature;
+    QString m_terminalDevices;
+    QString m_portList;
     QModbusRtuSerialMaster *m_master = nullptr;
     QTimer m_pollTimer;
     QTimer m_portWatch;
