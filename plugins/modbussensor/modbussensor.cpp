@@ -63,7 +63,7 @@ QString terminalDevices()
     return QDir(QStringLiteral("/dev")).entryList({ QStringLiteral("tty*") }, QDir::System).join(QLatin1Char(','));
 }
 
-QString exceptionText(QModbusPdu::ExceptionCode code)
+QString exceptionText(int code)
 {
     switch (code) {
     case QModbusPdu::IllegalFunction:
@@ -344,11 +344,15 @@ void ModbusSensor::takeReply(QModbusReply *reply, quint64 connection)
         // Qt drops a frame with a wrong checksum and goes on waiting.
         pollFailed(QStringLiteral("no valid answer within %1 ms").arg(m_settings.timeoutMs));
         return;
-    case QModbusDevice::ProtocolError:
-        pollFailed(QStringLiteral("the sensor answered with exception %1 (%2)")
-                       .arg(int(reply->rawResult().exceptionCode()))
-                       .arg(exceptionText(reply->rawResult().exceptionCode())));
+    case QModbusDevice::ProtocolError: {
+        // The exception code is the answer's only data byte. (Asking the PDU
+        // for it reads its function code as an enum that Qt has made
+        // negative, which is undefined behaviour.)
+        const QByteArray data = reply->rawResult().data();
+        const int code = data.isEmpty() ? 0 : quint8(data.at(0));
+        pollFailed(QStringLiteral("the sensor answered with exception %1 (%2)").arg(code).arg(exceptionText(code)));
         return;
+    }
     default:
         pollFailed(reply->errorString());
         return;
