@@ -173,9 +173,13 @@ bool ModbusSensor::open(SerialDeviceInf *)
     m_blocks = registerBlocks(m_settings);
     m_polling = false;
     m_failuresInRow = 0;
-    laterOnThisConnection([this] {
+    const quint64 connection = m_connection;
+    laterOnThisConnection([this, connection] {
         m_link = Link::Open;
         emit opened();
+        // A receiver may have closed the connection from its slot.
+        if (connection != m_connection)
+            return;
         m_pollTimer.start(m_settings.pollMs);
         poll();
     });
@@ -385,8 +389,8 @@ void ModbusSensor::pollFailed(const QString &reason)
 void ModbusSensor::sendReading()
 {
     // A reading is only made while a receiver takes it, so that none is left
-    // without an owner.
-    if (!isSignalConnected(QMetaMethod::fromSignal(&ModbusSensor::display)))
+    // without an owner; an answer that arrives after setBusy(true) is dropped.
+    if (m_busy || !isSignalConnected(QMetaMethod::fromSignal(&ModbusSensor::display)))
         return;
     const auto measured = [this](int address, double scale) {
         return qint16(m_registers.value(address)) * scale;

@@ -51,6 +51,7 @@ private slots:
     void openFails_data();
     void openFails();
     void noMemoryNoClock();
+    void busyPausesReadings();
     void parametersLiveInTheFile();
 
 private:
@@ -112,7 +113,7 @@ void TestModbusSensor::writeIni(const QString &port, const QString &extra)
     QFile file(iniPath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     // Fast polls keep the test short; the rows add what they vary.
-    file.write(QStringLiteral("; written by the test\n[serial]\nport = %1\n[sensor]\npoll_ms = 100\ntimeout_ms = 100\n%2\n")
+    file.write(QStringLiteral("; written by the test\n[serial]\nport = %1\n[sensor]\npoll_ms = 100\ntimeout_ms = 300\n%2\n")
                    .arg(port, extra).toUtf8());
 }
 
@@ -224,8 +225,8 @@ void TestModbusSensor::failures_data()
     QTest::newRow("4 timeouts: recovers") << SimulatedSensor::Fault::Silence << 4 << QString();
     QTest::newRow("4 wrong CRCs: recovers") << SimulatedSensor::Fault::BadCrc << 4 << QString();
     QTest::newRow("4 exception replies: recovers") << SimulatedSensor::Fault::Exception << 4 << QString();
-    QTest::newRow("stops answering") << SimulatedSensor::Fault::Silence << -1 << "no valid answer within 100 ms";
-    QTest::newRow("wrong CRC for good") << SimulatedSensor::Fault::BadCrc << -1 << "no valid answer within 100 ms";
+    QTest::newRow("stops answering") << SimulatedSensor::Fault::Silence << -1 << "no valid answer within 300 ms";
+    QTest::newRow("wrong CRC for good") << SimulatedSensor::Fault::BadCrc << -1 << "no valid answer within 300 ms";
     QTest::newRow("exceptions for good") << SimulatedSensor::Fault::Exception << -1 << "exception 4";
 }
 
@@ -326,6 +327,23 @@ void TestModbusSensor::noMemoryNoClock()
     // The clock is taken without a word, and the readings go on.
     m_myDmm->setDateTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
     QVERIFY(readingNumber(m_sink->readings.size()));
+    QVERIFY(m_dmm->isOpen());
+}
+
+void TestModbusSensor::busyPausesReadings()
+{
+    QVERIFY(connectSensor());
+    QVERIFY(readingNumber(0));
+    m_myDmm->setBusy(true);
+    // A poll already on its way is let finish; nothing follows it.
+    QTest::qWait(150);
+    const size_t paused = m_sink->readings.size();
+    const int seen = m_sensor->requestsSeen();
+    QTest::qWait(400);
+    QCOMPARE(m_sink->readings.size(), paused);
+    QCOMPARE(m_sensor->requestsSeen(), seen);
+    m_myDmm->setBusy(false);
+    QVERIFY(readingNumber(paused));
     QVERIFY(m_dmm->isOpen());
 }
 

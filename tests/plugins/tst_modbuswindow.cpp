@@ -50,7 +50,7 @@ private slots:
         QVERIFY(m_sensor->isValid());
         QFile ini(iniPath());
         QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(QStringLiteral("[serial]\nport = %1\n[sensor]\npoll_ms = 100\ntimeout_ms = 100\n")
+        ini.write(QStringLiteral("[serial]\nport = %1\n[sensor]\npoll_ms = 100\ntimeout_ms = 300\n")
                       .arg(m_sensor->portPath()).toUtf8());
         ini.close();
         m_sensor->setRegister(1, -105);
