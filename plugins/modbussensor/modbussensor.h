@@ -54,9 +54,6 @@ public:
 
     SerialPortDescription findPort(quint16 vendorId, quint16 productId) override;
 
-    // Where the settings and the parameter record are kept.
-    Q_INVOKABLE QString settingsPath() const;
-
 signals:
     void opened();
     void closed();
@@ -71,6 +68,9 @@ signals:
 
 private:
     enum class Link { Closed, Opening, Open };
+
+    // Where the settings and the parameter record are kept.
+    QString settingsPath() const;
 
     void laterOnThisConnection(std::function<void()> action);
     void endConnection(const QString &reason = QString());
