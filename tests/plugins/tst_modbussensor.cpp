@@ -53,6 +53,8 @@ private slots:
     void noMemoryNoClock();
     void busyPausesReadings();
     void parametersLiveInTheFile();
+    void unusableParameters_data();
+    void unusableParameters();
 
 private:
     QObject *emitter() const { return m_dmm->getObject(); }
@@ -393,6 +395,34 @@ void TestModbusSensor::parametersLiveInTheFile()
     QCOMPARE(int(param->lowWB), -216);
     QCOMPARE(int(param->offsetTemp), -128);
     QCOMPARE(int(param->autoPower), 30);
+}
+
+void TestModbusSensor::unusableParameters_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<int>("highTemp");
+    QTest::addColumn<int>("offsetTemp");
+
+    QTest::newRow("offset beyond a signed byte: that field keeps its default")
+        << "[param]\nhigh_temperature = 35.0\noffset_temperature = 13.0\n" << 350 << 0;
+    QTest::newRow("not a number: that field keeps its default")
+        << "[param]\nhigh_temperature = warm\noffset_temperature = 0.4\n" << 400 << 4;
+    QTest::newRow("a record the instrument refuses: all defaults")
+        << "[param]\nhigh_temperature = 99.0\noffset_temperature = 0.4\n" << 400 << 0;
+}
+
+void TestModbusSensor::unusableParameters()
+{
+    QFETCH(QString, ini);
+    QFETCH(int, highTemp);
+    QFETCH(int, offsetTemp);
+
+    writeIni(m_sensor->portPath(), ini);
+    QVERIFY(connectSensor());
+    DmmParam *param = readParam();
+    QVERIFY(param);
+    QCOMPARE(int(param->highTemp), highTemp);
+    QCOMPARE(int(param->offsetTemp), offsetTemp);
 }
 
 QTEST_GUILESS_MAIN(TestModbusSensor)
