@@ -1,6 +1,7 @@
 #include "app/optionsfile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSharedMemory>
@@ -23,6 +24,8 @@ private slots:
     void twoStartsAtOnce();
     void startAfterKilledInstance();
     void closeWritesOptions();
+    void twoStopSignalsAtOnceKeepOptions();
+    void laterStopSignalEndsStuckClose();
     void cleanupTestCase();
 
 private:
@@ -160,6 +163,58 @@ void TestStartup::closeWritesOptions()
     QCOMPARE(written.skipRepeat, previous.skipRepeat);
     // Complete: the written form ends with the closed root element.
     QVERIFY2(content.endsWith("</options>\n"), content.constData());
+}
+
+// `timeout` and service managers signal the process and then its group: a
+// further signal milliseconds later must not cut the first one's close short.
+// Signals sent back to back merge into one pending signal, so they keep coming
+// for up to a second, well within the close's grace, until the copy has ended.
+void TestStartup::twoStopSignalsAtOnceKeepOptions()
+{
+    const QString optionsPath = dir.filePath(QStringLiteral("options.xml"));
+    QFile::remove(optionsPath);
+
+    QProcess app;
+    start(app);
+    QTRY_VERIFY_WITH_TIMEOUT(guardTaken(), 60000);
+    QElapsedTimer sending;
+    sending.start();
+    while (app.state() != QProcess::NotRunning && sending.elapsed() < 1000) {
+        QCOMPARE(::kill(app.processId(), SIGTERM), 0);
+        app.waitForFinished(1);
+    }
+    QVERIFY(app.waitForFinished(60000) || app.state() == QProcess::NotRunning);
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+
+    QFile file(optionsPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll().endsWith("</options>\n"), "options not written whole");
+}
+
+// A close stuck in a message box ("Can not open file.": a folder stands in the
+// options file's place) is ended by a stop signal that comes once the first
+// one's close has had its time.
+void TestStartup::laterStopSignalEndsStuckClose()
+{
+    const QString optionsPath = dir.filePath(QStringLiteral("options.xml"));
+    QFile::remove(optionsPath);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("options.xml")));
+
+    QProcess app;
+    start(app);
+    QTRY_VERIFY_WITH_TIMEOUT(guardTaken(), 60000);
+    // Repeated until one ends it; those within the first one's grace are ignored.
+    for (int attempt = 0; attempt < 120 && app.state() != QProcess::NotRunning; ++attempt) {
+        ::kill(app.processId(), SIGTERM);
+        app.waitForFinished(500);
+    }
+    QCOMPARE(app.state(), QProcess::NotRunning);
+    QCOMPARE(app.exitStatus(), QProcess::CrashExit); // ended by the signal, not by a normal close
+    QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("options.xml")));
+    // The killed copy left its segment; the first probe finds and removes it.
+    QVERIFY(guardTaken());
+    QVERIFY(!guardTaken());
 }
 
 void TestStartup::cleanupTestCase()
