@@ -26,10 +26,12 @@ private slots:
     void closeWritesOptions();
     void twoStopSignalsAtOnceKeepOptions();
     void laterStopSignalEndsStuckClose();
+    void openGlIntegration_data();
+    void openGlIntegration();
     void cleanupTestCase();
 
 private:
-    void start(QProcess &process);
+    void start(QProcess &process, const QString &platform = QStringLiteral("offscreen"));
     bool guardTaken();
     void stopGracefully(QProcess &process);
 
@@ -57,12 +59,12 @@ void TestStartup::initTestCase()
     QVERIFY2(!guardTaken(), "another copy holds the guard");
 }
 
-void TestStartup::start(QProcess &process)
+void TestStartup::start(QProcess &process, const QString &platform)
 {
     process.setProgram(program);
     process.setWorkingDirectory(dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
@@ -215,6 +217,45 @@ void TestStartup::laterStopSignalEndsStuckClose()
     // The killed copy left its segment; the first probe finds and removes it.
     QVERIFY(guardTaken());
     QVERIFY(!guardTaken());
+}
+
+// On X11 the program paints without OpenGL, so it loads no OpenGL
+// integration (half the time to its first window) unless the user asks for one.
+// This test runs on a virtual X display.
+void TestStartup::openGlIntegration_data()
+{
+    QTest::addColumn<QString>("asked"); // QT_XCB_GL_INTEGRATION, empty for unset
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("not asked: none loaded") << QString() << false;
+    QTest::newRow("GLX asked: loaded") << QStringLiteral("xcb_glx") << true;
+}
+
+void TestStartup::openGlIntegration()
+{
+    QFETCH(QString, asked);
+    QFETCH(bool, loaded);
+    QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "needs an X display (ctest runs this test under xvfb-run)");
+    const QByteArray previous = qgetenv("QT_XCB_GL_INTEGRATION");
+    if (asked.isEmpty())
+        qunsetenv("QT_XCB_GL_INTEGRATION");
+    else
+        qputenv("QT_XCB_GL_INTEGRATION", asked.toLatin1());
+    QProcess app;
+    start(app, QStringLiteral("xcb"));
+    qputenv("QT_XCB_GL_INTEGRATION", previous);
+
+    // The integration is chosen when the first window is made.
+    auto windowShown = [] {
+        QProcess query;
+        query.start(QStringLiteral("xwininfo"), {QStringLiteral("-name"), QStringLiteral("HB752 v1.02 ")});
+        return query.waitForFinished(10000) && query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(windowShown(), 60000);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(app.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QCOMPARE(mapped.contains("/xcbglintegrations/"), loaded);
+    stopGracefully(app);
 }
 
 void TestStartup::cleanupTestCase()
