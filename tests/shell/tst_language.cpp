@@ -7,6 +7,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &content)
@@ -99,6 +101,10 @@ void TestLanguage::readLanguageWithoutFile()
     QCOMPARE(readLanguage(dir.filePath(QStringLiteral("options.xml"))), QString());
     // A directory in its place cannot be read either.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("options.xml")));
+    QCOMPARE(readLanguage(dir.filePath(QStringLiteral("options.xml"))), QString());
+    // Nor a FIFO, which must not block the start waiting for a writer.
+    QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("options.xml")));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("options.xml"))).constData(), 0600), 0);
     QCOMPARE(readLanguage(dir.filePath(QStringLiteral("options.xml"))), QString());
 }
 
