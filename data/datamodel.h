@@ -15,6 +15,10 @@ class DataModel : public QAbstractTableModel
     Q_OBJECT
 public:
     enum Column { ColumnNo, ColumnTime, ColumnTemperature, ColumnHumidity, ColumnDewPoint, ColumnWetBulb, ColumnCount };
+    // The cell unformatted, for exports that keep numbers as numbers: the row
+    // number, the display time as a QDateTime, a value's number text in the
+    // display unit without the unit.
+    enum Role { PlainRole = Qt::UserRole };
 
     explicit DataModel(const DisplayUnit *owner, QObject *parent = nullptr);
 

@@ -5,11 +5,15 @@
 #include "data/dmmdata.h"
 #include "data/tvitemmodel.h"
 #include "device/imydmm.h"
+#include "export/csvreader.h"
+#include "export/csvwriter.h"
 #include "export/dlgexport.h"
 #include "export/importrows.h"
 #include "export/pdfreport.h"
+#include "export/taskprogress.h"
 #include "export/xlsreader.h"
 #include "export/xlswriter.h"
+#include "export/xlsxwriter.h"
 #include "ui_widget.h"
 
 #include <QApplication>
@@ -22,6 +26,10 @@
 namespace {
 
 const QString xlsFilter = QStringLiteral("Excel File(*.xls)");
+// One filter for both readable kinds, so neither hides the other.
+const QString importFilter = QStringLiteral("Table File(*.xls *.csv)");
+// A CSV line of this program is about 45 bytes.
+constexpr qint64 csvBytesPerRow = 45;
 
 // The wait cursor goes on every way out of an operation.
 class WaitCursor
@@ -59,6 +67,19 @@ void inform(QWidget *parent, const QString &text)
     QMessageBox::information(parent, QString(), text, QMessageBox::Ok);
 }
 
+// The static QFileDialog functions leave a name typed without a suffix as it
+// is on Linux; the dialog's default suffix gives it the chosen type's one.
+QString askSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                        const QString &suffix)
+{
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
 } // namespace
 
 void Widget::on_actionExport_triggered()
@@ -72,17 +93,24 @@ void Widget::on_actionExport_triggered()
         return;
 
     switch (chooser.exportKind()) {
-    case 0:
+    case dlgExport::TableXls:
+    case dlgExport::TableXlsx:
+    case dlgExport::TableCsv:
         if (dataModel->rowCount() == 0) {
             inform(this, tr("The data are empty."));
             return;
         }
         {
             BusyDevice busy(myDmm());
-            exportXls();
+            if (chooser.exportKind() == dlgExport::TableXls)
+                exportXls();
+            else if (chooser.exportKind() == dlgExport::TableXlsx)
+                exportXlsx();
+            else
+                exportCsv();
         }
         break;
-    case 2:
+    case dlgExport::Pdf:
         if (dataModel->rowCount() == 0) {
             inform(this, tr("The data are empty."));
             return;
@@ -93,7 +121,7 @@ void Widget::on_actionExport_triggered()
             exportPdf();
         }
         break;
-    case 1:
+    case dlgExport::ChartPictures:
         exportChartPictures();
         break;
     default:
@@ -127,8 +155,8 @@ void Widget::cycleChartTabs()
 
 void Widget::exportChartPictures()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export the chart to a picture."),
-                                                          QStringLiteral("."), QStringLiteral("JPG File(*.jpg)"));
+    const QString fileName = askSaveFileName(this, tr("Export the chart to a picture."), QStringLiteral("."),
+                                             QStringLiteral("JPG File(*.jpg)"), QStringLiteral("jpg"));
     if (fileName.isEmpty())
         return;
     cycleChartTabs();
@@ -160,7 +188,7 @@ void Widget::exportXls()
         return;
     }
     const QString fileName =
-        QFileDialog::getSaveFileName(this, tr("Export the datas to a excel file."), QString(), xlsFilter);
+        askSaveFileName(this, tr("Export the datas to a excel file."), QString(), xlsFilter, QStringLiteral("xls"));
     if (fileName.isEmpty())
         return;
     if (XlsWriter::write(fileName, XlsWriter::readingColumns(), *dataModel) == XlsWriter::Result::Ok)
@@ -169,10 +197,45 @@ void Widget::exportXls()
         inform(this, tr("The datas is exported failed."));
 }
 
+void Widget::exportXlsx()
+{
+    if (dataModel->rowCount() > XlsxWriter::maxDataRows) {
+        inform(this, tr("The datas is exported failed: an .xlsx sheet holds at most %1 rows, "
+                        "the header and %2 readings, and this item has %3 readings.")
+                         .arg(XlsxWriter::maxSheetRows).arg(XlsxWriter::maxDataRows).arg(dataModel->rowCount()));
+        return;
+    }
+    const QString fileName = askSaveFileName(this, tr("Export the datas to a excel file."), QString(),
+                                             QStringLiteral("Excel Workbook(*.xlsx)"), QStringLiteral("xlsx"));
+    if (fileName.isEmpty())
+        return;
+    TaskProgress progress(this, tr("Exporting the readings..."), dataModel->rowCount(), TaskProgress::rowThreshold);
+    reportTableExport(XlsxWriter::write(fileName, *dataModel, [&progress](int rows) { return progress.advance(rows); }));
+}
+
+void Widget::exportCsv()
+{
+    const QString fileName = askSaveFileName(this, tr("Export the datas to a CSV file."), QString(),
+                                             QStringLiteral("CSV File(*.csv)"), QStringLiteral("csv"));
+    if (fileName.isEmpty())
+        return;
+    TaskProgress progress(this, tr("Exporting the readings..."), dataModel->rowCount(), TaskProgress::rowThreshold);
+    reportTableExport(CsvWriter::write(fileName, *dataModel, [&progress](int rows) { return progress.advance(rows); }));
+}
+
+void Widget::reportTableExport(TableExport::Result result)
+{
+    // A cancel was the user's own choice: nothing to report.
+    if (result == TableExport::Result::Ok)
+        inform(this, tr("The datas is exported successfully."));
+    else if (result != TableExport::Result::Cancelled)
+        inform(this, tr("The datas is exported failed."));
+}
+
 void Widget::exportPdf()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export the data to a pdf file."), QString(),
-                                                          QStringLiteral("PDF file(*.pdf)"));
+    const QString fileName = askSaveFileName(this, tr("Export the data to a pdf file."), QString(),
+                                             QStringLiteral("PDF file(*.pdf)"), QStringLiteral("pdf"));
     if (fileName.isEmpty())
         return;
     QString error;
@@ -185,17 +248,29 @@ void Widget::exportPdf()
 void Widget::importXls()
 {
     const QString fileName =
-        QFileDialog::getOpenFileName(this, tr("Import the datas from a excel file."), QString(), xlsFilter);
+        QFileDialog::getOpenFileName(this, tr("Import the datas from a excel file."), QString(), importFilter);
     if (fileName.isEmpty())
         return;
 
     ui->tvItems->setEnabled(false);
     XlsSheet sheet;
-    {
+    bool malformedCsv = false;
+    if (QFileInfo(fileName).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) {
+        TaskProgress progress(this, tr("Importing the readings..."), QFileInfo(fileName).size(),
+                              TaskProgress::rowThreshold * csvBytesPerRow);
+        CsvTable table = CsvReader::read(fileName, [&progress](qint64 done, qint64) { return progress.advance(done); });
+        if (table.cancelled) {
+            ui->tvItems->setEnabled(true);
+            return;
+        }
+        sheet.ok = table.ok;
+        sheet.rows = std::move(table.rows);
+        malformedCsv = table.malformed;
+    } else {
         WaitCursor wait;
         sheet = XlsReader::readFirstSheet(fileName);
     }
-    // A file that is not a workbook leaves no empty item behind.
+    // A file that is not a table leaves no empty item behind.
     if (!sheet.ok || !myDmm()) {
         ui->tvItems->setEnabled(true);
         inform(this, tr("The datas is imported failed."));
@@ -227,9 +302,10 @@ void Widget::importXls()
         activeItem->append(reading);
         updateStatistics(activeItem, reading);
     }
-    if (!imported.shortRow)
+    const bool failed = imported.shortRow || malformedCsv;
+    if (!failed)
         updateStatTable();
     ui->tvItems->setEnabled(true);
     rebuildViews();
-    inform(this, imported.shortRow ? tr("The datas is imported failed.") : tr("The data is imported successfully."));
+    inform(this, failed ? tr("The datas is imported failed.") : tr("The data is imported successfully."));
 }
