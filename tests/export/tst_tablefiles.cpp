@@ -2,7 +2,8 @@
 // csv module, pandas), and the CSV reader with the variants other programs
 // write.
 #include "data/datamodel.h"
-#include "data/dmmdata.h"
+#include "data/itemdata.h"
+#include "data/reading.h"
 #include "export/csvreader.h"
 #include "export/csvwriter.h"
 #include "export/importrows.h"
@@ -49,29 +50,30 @@ class Table
 {
 public:
     explicit Table(int unit = 0)
-        : model(&displayUnit)
+        : item(QStringLiteral("Measure1"), ItemData::LiveItem)
+        , model(&displayUnit)
     {
         displayUnit.dmm = &dmm;
         displayUnit.unit = unit;
         displayUnit.unitText = unit ? fahrenheit : celsius;
+        model.setItem(&item);
     }
-    ~Table() { qDeleteAll(readings); }
 
     void add(const QDateTime &time, double t, double h, double d, double w)
     {
-        auto *reading = new DmmData;
-        reading->setSampleTime(time);
+        Reading reading;
+        reading.setDisplayTime(time);
         const double values[] = {t, h, d, w};
         for (int q = 0; q < QuantityCount; ++q)
-            reading->setValue(q, dmm.makeValue(values[q], q, 0));
-        readings << reading;
-        model.appendReading(reading);
+            reading.setValue(q, dmm.makeValue(values[q], q, 0));
+        item.append(reading);
+        model.appendReadings();
     }
 
     FakeMyDmm dmm;
     FakeDisplayUnit displayUnit;
+    ItemData item;
     DataModel model;
-    QList<DmmData *> readings;
 };
 
 const QDateTime firstTime(QDate(2024, 2, 29), QTime(23, 59, 58));
@@ -205,9 +207,11 @@ void TestTableFiles::xlsxTooManyRowsWritesNothing()
 
 void TestTableFiles::csvExactText()
 {
+    // A reading whose time could not be read shows an empty time.
     Table table(1);
-    fillThree(table);
-    table.readings.at(1)->setSampleTime(QDateTime());
+    table.add(firstTime, 21.5, 45.2, 9.2, 14.4);
+    table.add(QDateTime(), -18.5, 100, -25.0, -19.0);
+    table.add(firstTime.addSecs(61), 0, 0.1, -40.0, 0.05);
     const QString path = dir.filePath(QStringLiteral("exact.csv"));
     QCOMPARE(CsvWriter::write(path, table.model), TableExport::Result::Ok);
     const QByteArray expected = QStringLiteral(
@@ -405,13 +409,13 @@ void TestTableFiles::csvExportReadsBack()
     const ImportedRows imported = parseImportedRows(read.rows);
     QCOMPARE(imported.readings.size(), 3);
     for (int r = 0; r < 3; ++r) {
-        const DmmData *original = table.readings.at(r);
+        const Reading &original = table.item.reading(r);
         for (int q = 0; q < QuantityCount; ++q) {
             const double back = q == 0 ? imported.readings.at(r).temperature
                 : q == 1 ? imported.readings.at(r).humidity
                 : q == 2 ? imported.readings.at(r).dewPoint : imported.readings.at(r).wetBulb;
             // One decimal in ℉ is within 0.06 ℃ of the reading.
-            QVERIFY2(qAbs(back - original->value(q).value) < 0.06, qPrintable(QString::number(back)));
+            QVERIFY2(qAbs(back - original.values[q]) < 0.06, qPrintable(QString::number(back)));
         }
     }
     QCOMPARE(imported.readings.at(0).time, firstTime);
