@@ -50,7 +50,7 @@ QVariant DataModel::data(const QModelIndex &index, int role) const
         return reading.store ? reading.storeNo : index.row() + 1;
     case ColumnTime:
         if (role == PlainRole)
-            return reading.displayTime();
+            return reading.msecs == Reading::NoTime ? QDateTime() : m_localTime.localTime(reading.msecs);
         return reading.displayTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     default: {
         const int quantity = index.column() - ColumnTemperature;

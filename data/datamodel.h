@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/localtimeoffsets.h"
+
 #include <QAbstractTableModel>
 
 class DisplayUnit;
@@ -41,4 +43,6 @@ private:
     const ItemData *m_item = nullptr;
     // The rows the views know of; the item may already hold more.
     int m_rows = 0;
+    // A cache only: the plain times of an export are read row after row.
+    mutable LocalTimeOffsets m_localTime;
 };

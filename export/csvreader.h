@@ -24,19 +24,23 @@ struct CsvTable
     bool ok = false;
     // Reading stopped at a row with broken quoting; `rows` holds those before it.
     bool malformed = false;
-    // Reading was cancelled through the progress callback.
+    // Reading was cancelled by the sink.
     bool cancelled = false;
     QVector<QVector<QVariant>> rows;
 };
 
 namespace CsvReader {
 
-// Told the bytes read so far and the total every few thousand rows;
-// returning false stops the reading.
-using Progress = std::function<bool(qint64 done, qint64 total)>;
+// Takes the rows in chunks of a few thousand, each led by the header row (as
+// parseImportedRows reads them), with the bytes read so far and the total;
+// returning false stops the reading (cancelled).
+using ChunkSink = std::function<bool(const QVector<QVector<QVariant>> &chunk, qint64 done, qint64 total)>;
 
-CsvTable read(const QString &path, const Progress &progress = {});
-CsvTable parse(const QByteArray &bytes, const Progress &progress = {});
+// The table's rows go to `sink`; the result's `rows` stay empty.
+CsvTable readInChunks(const QString &path, const ChunkSink &sink);
+CsvTable parseInChunks(const QByteArray &bytes, const ChunkSink &sink);
+// All rows at once, for small files.
+CsvTable parse(const QByteArray &bytes);
 
 // The unit a header title names in its last brackets, written as the .xls
 // cells write it ("°F" and "F" give "℉"); `fallback` when it names none.

@@ -1,6 +1,7 @@
 #include "csvwriter.h"
 
 #include "data/datamodel.h"
+#include "export/plainnumber.h"
 #include "export/timetext.h"
 #include "export/xlswriter.h"
 
@@ -47,11 +48,23 @@ void appendTime(QByteArray &out, const QVariant &cell)
         TimeText::append(out, time.date(), time.time());
 }
 
+// The plug-in's value texts are plain decimals ("-18.5"), copied as they
+// are; anything else that reads as a number is written trimmed, the rest is
+// no number and left empty.
 void appendValue(QByteArray &out, const QVariant &cell)
 {
     const QString text = cell.toString();
+    const int size = text.size();
+    const ushort *chars = text.utf16();
+    if (isPlainNumber(chars, size)) {
+        const int from = out.size();
+        out.resize(from + size);
+        char *to = out.data() + from;
+        for (int i = 0; i < size; ++i)
+            to[i] = char(chars[i]);
+        return;
+    }
     double number;
-    // The texts are ASCII digits; anything else is no number and left empty.
     if (TableExport::isNumberText(text, &number))
         out.append(text.trimmed().toLatin1());
 }

@@ -4,7 +4,7 @@
 #include "data/datamodel.h"
 #include "data/tvitemmodel.h"
 #include "device/imydmm.h"
-#include "export/csvreader.h"
+#include "export/csvimport.h"
 #include "export/csvwriter.h"
 #include "export/dlgexport.h"
 #include "export/importrows.h"
@@ -252,25 +252,31 @@ void Widget::importXls()
         return;
 
     ui->tvItems->setEnabled(false);
-    XlsSheet sheet;
-    bool malformedCsv = false;
+    ImportedRows imported;
+    bool isTable = false;
     if (QFileInfo(fileName).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) {
         TaskProgress progress(this, tr("Importing the readings..."), QFileInfo(fileName).size(),
                               TaskProgress::rowThreshold * csvBytesPerRow);
-        CsvTable table = CsvReader::read(fileName, [&progress](qint64 done, qint64) { return progress.advance(done); });
-        if (table.cancelled) {
+        CsvImport csv = importCsv(fileName, [&progress](qint64 done, qint64) { return progress.advance(done); });
+        if (csv.cancelled) {
             ui->tvItems->setEnabled(true);
             return;
         }
-        sheet.ok = table.ok;
-        sheet.rows = std::move(table.rows);
-        malformedCsv = table.malformed;
+        isTable = csv.ok;
+        imported.readings = std::move(csv.readings);
+        imported.shortRow = csv.failed;
     } else {
-        WaitCursor wait;
-        sheet = XlsReader::readFirstSheet(fileName);
+        XlsSheet sheet;
+        {
+            WaitCursor wait;
+            sheet = XlsReader::readFirstSheet(fileName);
+        }
+        isTable = sheet.ok;
+        if (isTable)
+            imported = parseImportedRows(sheet.rows);
     }
     // A file that is not a table leaves no empty item behind.
-    if (!sheet.ok || !myDmm()) {
+    if (!isTable || !myDmm()) {
         ui->tvItems->setEnabled(true);
         inform(this, tr("The datas is imported failed."));
         return;
@@ -288,7 +294,6 @@ void Widget::importXls()
     }
     newItem(QStringLiteral("Import%1").arg(imports + 1), ItemData::ImportItem);
 
-    const ImportedRows imported = parseImportedRows(sheet.rows);
     IMyDmm *dmm = myDmm();
     for (const ImportedReading &values : imported.readings) {
         Reading reading;
@@ -301,10 +306,9 @@ void Widget::importXls()
         activeItem->append(reading);
         updateStatistics(activeItem, reading);
     }
-    const bool failed = imported.shortRow || malformedCsv;
-    if (!failed)
+    if (!imported.shortRow)
         updateStatTable();
     ui->tvItems->setEnabled(true);
     rebuildViews();
-    inform(this, failed ? tr("The datas is imported failed.") : tr("The data is imported successfully."));
+    inform(this, imported.shortRow ? tr("The datas is imported failed.") : tr("The data is imported successfully."));
 }

@@ -5,11 +5,13 @@
 
 namespace TimeText {
 
-bool parse(const QString &text, QDate *date, QTime *time)
+namespace {
+
+template<typename Char>
+bool parseChars(const Char *s, int size, QDate *date, QTime *time)
 {
-    if (text.size() != length)
+    if (size != length)
         return false;
-    const ushort *s = text.utf16();
     auto digits = [s](int from, int count, int *out) {
         int v = 0;
         for (int i = from; i < from + count; ++i) {
@@ -32,6 +34,18 @@ bool parse(const QString &text, QDate *date, QTime *time)
     *date = parsedDate;
     *time = QTime(h, mi, se);
     return true;
+}
+
+} // namespace
+
+bool parse(const QString &text, QDate *date, QTime *time)
+{
+    return parseChars(text.utf16(), text.size(), date, time);
+}
+
+bool parse(const char *text, int size, QDate *date, QTime *time)
+{
+    return parseChars(text, size, date, time);
 }
 
 void append(QByteArray &out, const QDate &date, const QTime &time)

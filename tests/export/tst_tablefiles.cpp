@@ -4,6 +4,7 @@
 #include "data/datamodel.h"
 #include "data/itemdata.h"
 #include "data/reading.h"
+#include "export/csvimport.h"
 #include "export/csvreader.h"
 #include "export/csvwriter.h"
 #include "export/importrows.h"
@@ -404,9 +405,9 @@ void TestTableFiles::csvExportReadsBack()
     fillThree(table);
     const QString path = dir.filePath(QStringLiteral("back.csv"));
     QCOMPARE(CsvWriter::write(path, table.model), TableExport::Result::Ok);
-    const CsvTable read = CsvReader::read(path);
-    QVERIFY(read.ok);
-    const ImportedRows imported = parseImportedRows(read.rows);
+    const CsvImport imported = importCsv(path);
+    QVERIFY(imported.ok);
+    QVERIFY(!imported.failed);
     QCOMPARE(imported.readings.size(), 3);
     for (int r = 0; r < 3; ++r) {
         const Reading &original = table.item.reading(r);
