@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/displayunit.h"
+#include "data/itemchartsource.h"
 #include "data/itemdata.h"
 #include "device/dmmparam.h"
 #include "export/reportcolumn.h"
@@ -12,6 +13,8 @@
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QPointer>
+
+#include <vector>
 
 class DataModel;
 class DlgSettings;
@@ -130,6 +133,8 @@ private:
     void recordReading(const Reading &reading);
     // app/widget.cpp: the Options action.
     void editOptions();
+    // app/widget.cpp: the statistics never cut off a count or a value.
+    void fitStatisticsTable(const QFont &captionFont);
     // data/itemtree.cpp: ends recording (Start follows the connection).
     void stopRecording();
     // data/itemtree.cpp: the item actions offered for a tree row.
@@ -164,6 +169,8 @@ private:
     DataModel *dataModel = nullptr;
     QIcon measureIcon;
     TvItemModel *itemModel = nullptr;
+    // Times and labels of the four charts' points, by quantity.
+    std::vector<ItemChartSource> chartSources;
     QStandardItem *liveRootItem = nullptr;
     QList<ReportColumn> reportColumns;
 
@@ -180,5 +187,6 @@ private:
     QPointer<QProgressDialog> progressDialog;
     DlgSettings *settingsDialog = nullptr;
     int m_tempUnit = 0;
-    QString m_tempUnitText;
+    // Items hold Celsius, so that is their unit until a logger says otherwise.
+    QString m_tempUnitText = QStringLiteral("℃");
 };
