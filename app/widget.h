@@ -5,6 +5,7 @@
 #include "data/itemdata.h"
 #include "device/dmmparam.h"
 #include "export/reportcolumn.h"
+#include "export/tableexport.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -138,8 +139,11 @@ private:
     void stopRecording();
     // data/itemtree.cpp: the item actions offered for a tree row.
     QList<QAction *> itemActions(const QModelIndex &index) const;
-    // export/: the three exports and the import.
+    // export/: the exports and the import.
     void exportXls();
+    void exportXlsx();
+    void exportCsv();
+    void reportTableExport(TableExport::Result result);
     void exportPdf();
     void importXls();
     void cycleChartTabs();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/localtimeoffsets.h"
+
 #include <QAbstractTableModel>
 
 class DisplayUnit;
@@ -14,6 +16,10 @@ class DataModel : public QAbstractTableModel
     Q_OBJECT
 public:
     enum Column { ColumnNo, ColumnTime, ColumnTemperature, ColumnHumidity, ColumnDewPoint, ColumnWetBulb, ColumnCount };
+    // The cell unformatted, for exports that keep numbers as numbers: the row
+    // number, the display time as a QDateTime, a value's number text in the
+    // display unit without the unit.
+    enum Role { PlainRole = Qt::UserRole };
 
     explicit DataModel(const DisplayUnit *owner, QObject *parent = nullptr);
 
@@ -37,4 +43,6 @@ private:
     const ItemData *m_item = nullptr;
     // The rows the views know of; the item may already hold more.
     int m_rows = 0;
+    // A cache only: the plain times of an export are read row after row.
+    mutable LocalTimeOffsets m_localTime;
 };

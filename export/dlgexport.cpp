@@ -17,17 +17,29 @@ dlgExport::~dlgExport()
 void dlgExport::on_rbTable_toggled(bool checked)
 {
     if (checked)
-        kind = 0;
+        kind = TableXls;
 }
 
 void dlgExport::on_rbChart_toggled(bool checked)
 {
     if (checked)
-        kind = 1;
+        kind = ChartPictures;
 }
 
 void dlgExport::on_rbPdf_toggled(bool checked)
 {
     if (checked)
-        kind = 2;
+        kind = Pdf;
+}
+
+void dlgExport::on_rbXlsx_toggled(bool checked)
+{
+    if (checked)
+        kind = TableXlsx;
+}
+
+void dlgExport::on_rbCsv_toggled(bool checked)
+{
+    if (checked)
+        kind = TableCsv;
 }

@@ -4,11 +4,15 @@
 #include "data/datamodel.h"
 #include "data/tvitemmodel.h"
 #include "device/imydmm.h"
+#include "export/csvimport.h"
+#include "export/csvwriter.h"
 #include "export/dlgexport.h"
 #include "export/importrows.h"
 #include "export/pdfreport.h"
+#include "export/taskprogress.h"
 #include "export/xlsreader.h"
 #include "export/xlswriter.h"
+#include "export/xlsxwriter.h"
 #include "ui_widget.h"
 
 #include <QApplication>
@@ -21,6 +25,10 @@
 namespace {
 
 const QString xlsFilter = QStringLiteral("Excel File(*.xls)");
+// One filter for both readable kinds, so neither hides the other.
+const QString importFilter = QStringLiteral("Table File(*.xls *.csv)");
+// A CSV line of this program is about 45 bytes.
+constexpr qint64 csvBytesPerRow = 45;
 
 // The wait cursor goes on every way out of an operation.
 class WaitCursor
@@ -58,6 +66,19 @@ void inform(QWidget *parent, const QString &text)
     QMessageBox::information(parent, QString(), text, QMessageBox::Ok);
 }
 
+// The static QFileDialog functions leave a name typed without a suffix as it
+// is on Linux; the dialog's default suffix gives it the chosen type's one.
+QString askSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                        const QString &suffix)
+{
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
 } // namespace
 
 void Widget::on_actionExport_triggered()
@@ -71,17 +92,24 @@ void Widget::on_actionExport_triggered()
         return;
 
     switch (chooser.exportKind()) {
-    case 0:
+    case dlgExport::TableXls:
+    case dlgExport::TableXlsx:
+    case dlgExport::TableCsv:
         if (dataModel->rowCount() == 0) {
             inform(this, tr("The data are empty."));
             return;
         }
         {
             BusyDevice busy(myDmm());
-            exportXls();
+            if (chooser.exportKind() == dlgExport::TableXls)
+                exportXls();
+            else if (chooser.exportKind() == dlgExport::TableXlsx)
+                exportXlsx();
+            else
+                exportCsv();
         }
         break;
-    case 2:
+    case dlgExport::Pdf:
         if (dataModel->rowCount() == 0) {
             inform(this, tr("The data are empty."));
             return;
@@ -92,7 +120,7 @@ void Widget::on_actionExport_triggered()
             exportPdf();
         }
         break;
-    case 1:
+    case dlgExport::ChartPictures:
         exportChartPictures();
         break;
     default:
@@ -126,8 +154,8 @@ void Widget::cycleChartTabs()
 
 void Widget::exportChartPictures()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export the chart to a picture."),
-                                                          QStringLiteral("."), QStringLiteral("JPG File(*.jpg)"));
+    const QString fileName = askSaveFileName(this, tr("Export the chart to a picture."), QStringLiteral("."),
+                                             QStringLiteral("JPG File(*.jpg)"), QStringLiteral("jpg"));
     if (fileName.isEmpty())
         return;
     cycleChartTabs();
@@ -159,7 +187,7 @@ void Widget::exportXls()
         return;
     }
     const QString fileName =
-        QFileDialog::getSaveFileName(this, tr("Export the datas to a excel file."), QString(), xlsFilter);
+        askSaveFileName(this, tr("Export the datas to a excel file."), QString(), xlsFilter, QStringLiteral("xls"));
     if (fileName.isEmpty())
         return;
     if (XlsWriter::write(fileName, XlsWriter::readingColumns(), *dataModel) == XlsWriter::Result::Ok)
@@ -168,10 +196,45 @@ void Widget::exportXls()
         inform(this, tr("The datas is exported failed."));
 }
 
+void Widget::exportXlsx()
+{
+    if (dataModel->rowCount() > XlsxWriter::maxDataRows) {
+        inform(this, tr("The datas is exported failed: an .xlsx sheet holds at most %1 rows, "
+                        "the header and %2 readings, and this item has %3 readings.")
+                         .arg(XlsxWriter::maxSheetRows).arg(XlsxWriter::maxDataRows).arg(dataModel->rowCount()));
+        return;
+    }
+    const QString fileName = askSaveFileName(this, tr("Export the datas to a excel file."), QString(),
+                                             QStringLiteral("Excel Workbook(*.xlsx)"), QStringLiteral("xlsx"));
+    if (fileName.isEmpty())
+        return;
+    TaskProgress progress(this, tr("Exporting the readings..."), dataModel->rowCount(), TaskProgress::rowThreshold);
+    reportTableExport(XlsxWriter::write(fileName, *dataModel, [&progress](int rows) { return progress.advance(rows); }));
+}
+
+void Widget::exportCsv()
+{
+    const QString fileName = askSaveFileName(this, tr("Export the datas to a CSV file."), QString(),
+                                             QStringLiteral("CSV File(*.csv)"), QStringLiteral("csv"));
+    if (fileName.isEmpty())
+        return;
+    TaskProgress progress(this, tr("Exporting the readings..."), dataModel->rowCount(), TaskProgress::rowThreshold);
+    reportTableExport(CsvWriter::write(fileName, *dataModel, [&progress](int rows) { return progress.advance(rows); }));
+}
+
+void Widget::reportTableExport(TableExport::Result result)
+{
+    // A cancel was the user's own choice: nothing to report.
+    if (result == TableExport::Result::Ok)
+        inform(this, tr("The datas is exported successfully."));
+    else if (result != TableExport::Result::Cancelled)
+        inform(this, tr("The datas is exported failed."));
+}
+
 void Widget::exportPdf()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export the data to a pdf file."), QString(),
-                                                          QStringLiteral("PDF file(*.pdf)"));
+    const QString fileName = askSaveFileName(this, tr("Export the data to a pdf file."), QString(),
+                                             QStringLiteral("PDF file(*.pdf)"), QStringLiteral("pdf"));
     if (fileName.isEmpty())
         return;
     QString error;
@@ -184,18 +247,36 @@ void Widget::exportPdf()
 void Widget::importXls()
 {
     const QString fileName =
-        QFileDialog::getOpenFileName(this, tr("Import the datas from a excel file."), QString(), xlsFilter);
+        QFileDialog::getOpenFileName(this, tr("Import the datas from a excel file."), QString(), importFilter);
     if (fileName.isEmpty())
         return;
 
     ui->tvItems->setEnabled(false);
-    XlsSheet sheet;
-    {
-        WaitCursor wait;
-        sheet = XlsReader::readFirstSheet(fileName);
+    ImportedRows imported;
+    bool isTable = false;
+    if (QFileInfo(fileName).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) {
+        TaskProgress progress(this, tr("Importing the readings..."), QFileInfo(fileName).size(),
+                              TaskProgress::rowThreshold * csvBytesPerRow);
+        CsvImport csv = importCsv(fileName, [&progress](qint64 done, qint64) { return progress.advance(done); });
+        if (csv.cancelled) {
+            ui->tvItems->setEnabled(true);
+            return;
+        }
+        isTable = csv.ok;
+        imported.readings = std::move(csv.readings);
+        imported.shortRow = csv.failed;
+    } else {
+        XlsSheet sheet;
+        {
+            WaitCursor wait;
+            sheet = XlsReader::readFirstSheet(fileName);
+        }
+        isTable = sheet.ok;
+        if (isTable)
+            imported = parseImportedRows(sheet.rows);
     }
-    // A file that is not a workbook leaves no empty item behind.
-    if (!sheet.ok || !myDmm()) {
+    // A file that is not a table leaves no empty item behind.
+    if (!isTable || !myDmm()) {
         ui->tvItems->setEnabled(true);
         inform(this, tr("The datas is imported failed."));
         return;
@@ -213,7 +294,6 @@ void Widget::importXls()
     }
     newItem(QStringLiteral("Import%1").arg(imports + 1), ItemData::ImportItem);
 
-    const ImportedRows imported = parseImportedRows(sheet.rows);
     IMyDmm *dmm = myDmm();
     for (const ImportedReading &values : imported.readings) {
         Reading reading;

@@ -1,6 +1,7 @@
 #include "xlswriter.h"
 
 #include "compoundfile.h"
+#include "timetext.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>
@@ -45,7 +46,7 @@ constexpr int styleXfCount = 15;
 // Excel keeps at most 255 characters in a LABEL cell.
 constexpr int maxLabelChars = 255;
 constexpr int rowsPerBlock = 32;
-constexpr int dateTimeChars = 19;
+constexpr int dateTimeChars = TimeText::length;
 
 const char dateFormat[] = "yyyy-MM-dd hh:mm:ss";
 
@@ -333,35 +334,20 @@ QList<XlsColumn> readingColumns()
 
 double excelSerial(const QString &text)
 {
-    // Fixed positions: "yyyy-MM-dd hh:mm:ss". Parsed by hand because
-    // QDateTime::fromString costs more than the rest of a large export.
-    if (text.size() != dateTimeChars)
-        return -1;
-    const ushort *s = text.utf16();
-    auto digits = [s](int from, int count, int *out) {
-        int v = 0;
-        for (int i = from; i < from + count; ++i) {
-            if (s[i] < '0' || s[i] > '9')
-                return false;
-            v = v * 10 + (s[i] - '0');
-        }
-        *out = v;
-        return true;
-    };
-    int y, mo, d, h, mi, se;
-    if (s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
-        return -1;
-    if (!digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d) || !digits(11, 2, &h)
-        || !digits(14, 2, &mi) || !digits(17, 2, &se))
-        return -1;
-    const QDate date(y, mo, d);
-    if (!date.isValid() || h > 23 || mi > 59 || se > 59)
+    QDate date;
+    QTime time;
+    return TimeText::parse(text, &date, &time) ? excelSerial(date, time) : -1;
+}
+
+double excelSerial(const QDate &date, const QTime &time)
+{
+    if (!date.isValid() || !time.isValid())
         return -1;
     const qint64 days = date.toJulianDay() - QDate(1899, 12, 30).toJulianDay();
     // Before March 1900 the 1900 system counts a 29 February that never was.
     if (days < 61)
         return -1;
-    return double(days) + (h * 3600 + mi * 60 + se) / 86400.0;
+    return double(days) + time.msecsSinceStartOfDay() / 86400000.0;
 }
 
 QByteArray workbook(const QList<XlsColumn> &columns, const QAbstractItemModel &model)

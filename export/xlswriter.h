@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QTime>
 
 class QAbstractItemModel;
 
@@ -45,5 +47,8 @@ QList<XlsColumn> readingColumns();
 // Days since 1899-12-30 plus the fraction of the day, or a negative value
 // when `text` is not a valid "yyyy-MM-dd hh:mm:ss" time.
 double excelSerial(const QString &text);
+// The same for a date and a time of day; negative for an invalid one or a
+// day before 1900-03-01.
+double excelSerial(const QDate &date, const QTime &time);
 
 }

@@ -213,6 +213,22 @@
 <context>
     <name>Widget</name>
     <message>
+        <source>The datas is exported failed: an .xlsx sheet holds at most %1 rows, the header and %2 readings, and this item has %3 readings.</source>
+        <translation>The data could not be exported: an .xlsx sheet holds at most %1 rows, the header and %2 readings, and this item has %3 readings.</translation>
+    </message>
+    <message>
+        <source>Export the datas to a CSV file.</source>
+        <translation>Export the data to a CSV file</translation>
+    </message>
+    <message>
+        <source>Exporting the readings...</source>
+        <translation>Exporting the readings…</translation>
+    </message>
+    <message>
+        <source>Importing the readings...</source>
+        <translation>Importing the readings…</translation>
+    </message>
+    <message>
         <source>TEMP</source>
         <translation>TEMP</translation>
     </message>
@@ -477,6 +493,14 @@
 </context>
 <context>
     <name>dlgExport</name>
+    <message>
+        <source>Table(XLSX)</source>
+        <translation>Table(XLSX)</translation>
+    </message>
+    <message>
+        <source>Table(CSV)</source>
+        <translation>Table(CSV)</translation>
+    </message>
     <message>
         <source>Table(XLS)</source>
         <translation>Table(XLS)</translation>

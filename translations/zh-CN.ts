@@ -213,6 +213,22 @@
 <context>
     <name>Widget</name>
     <message>
+        <source>The datas is exported failed: an .xlsx sheet holds at most %1 rows, the header and %2 readings, and this item has %3 readings.</source>
+        <translation>数据导出失败：一个 .xlsx 工作表最多容纳 %1 行，即表头和 %2 条读数，而此测量项有 %3 条读数。</translation>
+    </message>
+    <message>
+        <source>Export the datas to a CSV file.</source>
+        <translation>将数据导出为 CSV 文件</translation>
+    </message>
+    <message>
+        <source>Exporting the readings...</source>
+        <translation>正在导出读数……</translation>
+    </message>
+    <message>
+        <source>Importing the readings...</source>
+        <translation>正在导入读数……</translation>
+    </message>
+    <message>
         <source>TEMP</source>
         <translation>温度</translation>
     </message>
@@ -477,6 +493,14 @@
 </context>
 <context>
     <name>dlgExport</name>
+    <message>
+        <source>Table(XLSX)</source>
+        <translation>表格(XLSX)</translation>
+    </message>
+    <message>
+        <source>Table(CSV)</source>
+        <translation>表格(CSV)</translation>
+    </message>
     <message>
         <source>Table(XLS)</source>
         <translation>表格(XLS)</translation>

@@ -1,9 +1,17 @@
 // Export and import at the sizes a logger produces: a full sheet of 65,535
-// readings for the workbook, 10,000 rows for the PDF report.
+// readings for the workbook, 10,000 rows for the PDF report, a million
+// readings (11.5 days at one a second) for .xlsx and CSV.
+#include "data/datamodel.h"
+#include "data/itemdata.h"
+#include "data/reading.h"
+#include "export/csvimport.h"
+#include "export/csvwriter.h"
 #include "export/importrows.h"
 #include "export/pdfreport.h"
 #include "export/xlsreader.h"
 #include "export/xlswriter.h"
+#include "export/xlsxwriter.h"
+#include "fakemydmm.h"
 #include "samplereadingmodel.h"
 
 #include <QGuiApplication>
@@ -11,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 #include <freexl.h>
+#include <malloc.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,8 +127,108 @@ void importFullSheet(benchmark::State &state)
     }
 }
 
+constexpr int millionRows = 1000000;
+
+// The reading table over an item of a million readings, as the window has it.
+class MillionReadings
+{
+public:
+    MillionReadings()
+        : item(QStringLiteral("Big"), ItemData::LiveItem)
+        , model(&displayUnit)
+    {
+        displayUnit.dmm = &dmm;
+        const qint64 start = QDateTime(QDate(2024, 6, 1), QTime(0, 0)).toMSecsSinceEpoch();
+        for (int i = 0; i < millionRows; ++i) {
+            Reading reading;
+            reading.msecs = start + i * 1000LL;
+            const double t = 20.0 + (i % 100) * 0.1;
+            const double values[] = {t, 40.0 + (i % 50) * 0.2, t - 6.0, t - 3.0};
+            for (int q = 0; q < QuantityCount; ++q)
+                reading.setValue(q, DmmValue{3, values[q], QString()});
+            item.append(reading);
+        }
+        model.setItem(&item);
+    }
+
+    FakeMyDmm dmm;
+    FakeDisplayUnit displayUnit;
+    ItemData item;
+    DataModel model;
+};
+
+MillionReadings &millionReadings()
+{
+    static MillionReadings readings;
+    return readings;
+}
+
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Runs `write` with a progress callback that samples the heap, and reports the
+// most it held beyond what was in use before (the item included there).
+template<typename Write>
+void measuredExport(benchmark::State &state, Write write)
+{
+    MillionReadings &readings = millionReadings();
+    double peakMegabytes = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const size_t before = heapInUse();
+        size_t peak = before;
+        const TableExport::Progress sample = [&peak](int) {
+            peak = std::max(peak, heapInUse());
+            return true;
+        };
+        if (write(readings.model, sample) != TableExport::Result::Ok)
+            state.SkipWithError("write failed");
+        peak = std::max(peak, heapInUse());
+        peakMegabytes = std::max(peakMegabytes, (peak - before) / 1048576.0);
+    }
+    state.counters["heap_MB_beyond_item"] = peakMegabytes;
+}
+
+void xlsxExportMillion(benchmark::State &state)
+{
+    const QString path = workDir().filePath(QStringLiteral("million.xlsx"));
+    measuredExport(state, [&path](const DataModel &model, const TableExport::Progress &progress) {
+        return XlsxWriter::write(path, model, progress);
+    });
+}
+
+void csvExportMillion(benchmark::State &state)
+{
+    const QString path = workDir().filePath(QStringLiteral("million.csv"));
+    measuredExport(state, [&path](const DataModel &model, const TableExport::Progress &progress) {
+        return CsvWriter::write(path, model, progress);
+    });
+}
+
+// Reading the file into readings, as the import does before it fills the
+// new item.
+void csvImportMillion(benchmark::State &state)
+{
+    const QString path = workDir().filePath(QStringLiteral("import-million.csv"));
+    if (CsvWriter::write(path, millionReadings().model) != TableExport::Result::Ok) {
+        state.SkipWithError("write failed");
+        return;
+    }
+    for (auto _ : state) {
+        const CsvImport imported = importCsv(path);
+        if (imported.readings.size() != millionRows)
+            state.SkipWithError("import incomplete");
+    }
+}
+
 } // namespace
 
+BENCHMARK(xlsxExportMillion)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(csvExportMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(csvImportMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(xlsExportFullSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(pdfReport10000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(freexlAloneWarm)->Unit(benchmark::kMillisecond)->Iterations(3);

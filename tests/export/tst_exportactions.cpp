@@ -8,6 +8,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QStandardItem>
 #include <QtTest>
@@ -57,6 +58,62 @@ ModalDriver::Step readMessage(QString *text)
     };
 }
 
+// Sees every progress dialog as it is shown and, when told to, presses its
+// Cancel before the work behind it goes on.
+class ProgressWatcher : public QObject
+{
+public:
+    explicit ProgressWatcher(bool cancel) : cancel(cancel) { qApp->installEventFilter(this); }
+    ~ProgressWatcher() override { qApp->removeEventFilter(this); }
+
+    int shown() const { return dialogs.size(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QProgressDialog *>(watched);
+        if (dialog && event->type() == QEvent::Show && !dialogs.contains(dialog)) {
+            dialogs << dialog;
+            if (cancel)
+                QMetaObject::invokeMethod(dialog, "cancel", Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool cancel;
+    QList<QObject *> dialogs;
+};
+
+bool isProgressDialog(QWidget *modal)
+{
+    return qobject_cast<QProgressDialog *>(modal) != nullptr;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A CSV as this program writes it, `rows` readings one second apart.
+QByteArray csvOfRows(int rows)
+{
+    QByteArray csv = QStringLiteral("No.,Time,Temperature (℃),Humidity (%RH),Dew Point (℃),Wet Bulb (℃)\r\n").toUtf8();
+    const QDateTime start(QDate(2024, 3, 1), QTime(12, 0, 0));
+    for (int r = 0; r < rows; ++r) {
+        csv += QStringLiteral("%1,%2,%3,%4,%5,%6\r\n")
+                   .arg(r + 1)
+                   .arg(start.addSecs(r).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+                   .arg(-20.0 + (r % 600) / 10.0, 0, 'f', 1)
+                   .arg(0.5 + (r % 995) / 10.0, 0, 'f', 1)
+                   .arg(-30.0 + (r % 300) / 10.0, 0, 'f', 1)
+                   .arg(-25.0 + (r % 400) / 10.0, 0, 'f', 1)
+                   .toUtf8();
+    }
+    return csv;
+}
+
 } // namespace
 
 class TestExportActions : public QObject
@@ -80,10 +137,19 @@ private slots:
     void exportThenImportKeepsTable();
     void pdfExport();
     void tooManyRowsForSheet();
+    void savedNamesGetTheSuffix_data();
+    void savedNamesGetTheSuffix();
+    void csvImportThenExportIsIdentical();
+    void csvImportFailures_data();
+    void csvImportFailures();
+    void longExportShowsProgress_data();
+    void longExportShowsProgress();
+    void longCsvImportShowsProgress();
 
 private:
     void runExport(const QList<ModalDriver::Step> &steps);
     void runImport(const QString &file, QString *message);
+    QString writeCsv(const QString &name, const QByteArray &bytes);
     QStringList itemNames() const;
     QStringList tableRow(int row) const;
 
@@ -119,6 +185,7 @@ void TestExportActions::cleanup()
 void TestExportActions::runExport(const QList<ModalDriver::Step> &steps)
 {
     ModalDriver driver(steps);
+    driver.letRun(isProgressDialog);
     w->on_actionExport_triggered();
     QCOMPARE(driver.remaining(), 0);
     QCOMPARE(driver.unexpected(), 0);
@@ -128,6 +195,7 @@ void TestExportActions::runExport(const QList<ModalDriver::Step> &steps)
 void TestExportActions::runImport(const QString &file, QString *message)
 {
     ModalDriver driver({answerFile(file), readMessage(message)});
+    driver.letRun(isProgressDialog);
     w->on_actionImport_triggered();
     QCOMPARE(driver.remaining(), 0);
     QCOMPARE(driver.unexpected(), 0);
@@ -154,6 +222,15 @@ QStringList TestExportActions::tableRow(int row) const
     return cells;
 }
 
+QString TestExportActions::writeCsv(const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
 void TestExportActions::chooserKinds()
 {
     dlgExport chooser;
@@ -165,6 +242,16 @@ void TestExportActions::chooserKinds()
     QCOMPARE(chooser.exportKind(), 1);
     chooser.findChild<QRadioButton *>(QStringLiteral("rbTable"))->setChecked(true);
     QCOMPARE(chooser.exportKind(), 0);
+    // The two table formats follow the first three, in this order.
+    QStringList order;
+    const QLayout *choices = chooser.findChild<QLayout *>(QStringLiteral("verticalLayout"));
+    for (int i = 0; i < choices->count(); ++i)
+        order << qobject_cast<QRadioButton *>(choices->itemAt(i)->widget())->text();
+    QCOMPARE(order, (QStringList{"Table(XLS)", "Chart(JPG)", "PDF", "Table(XLSX)", "Table(CSV)"}));
+    chooser.findChild<QRadioButton *>(QStringLiteral("rbXlsx"))->setChecked(true);
+    QCOMPARE(chooser.exportKind(), int(dlgExport::TableXlsx));
+    chooser.findChild<QRadioButton *>(QStringLiteral("rbCsv"))->setChecked(true);
+    QCOMPARE(chooser.exportKind(), int(dlgExport::TableCsv));
 }
 
 void TestExportActions::emptyTableTouchesNoFile_data()
@@ -335,6 +422,149 @@ void TestExportActions::tooManyRowsForSheet()
     runExport({choose("rbTable"), readMessage(&message)});
     QVERIFY2(message.contains(QLatin1String("65536")), qPrintable(message));
     QVERIFY(message.contains(QLatin1String("65535")));
+}
+
+void TestExportActions::savedNamesGetTheSuffix_data()
+{
+    QTest::addColumn<QByteArray>("radio");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("pictures") << QByteArray("rbChart") << "run2"
+                              << QStringList{"run2_Temperature.jpg", "run2_Tumidity.jpg", "run2_DewPoint.jpg",
+                                             "run2_WetBulb.jpg"};
+    QTest::newRow("xls") << QByteArray("rbTable") << "store" << QStringList{"store.xls"};
+    QTest::newRow("pdf") << QByteArray("rbPdf") << "report" << QStringList{"report.pdf"};
+    QTest::newRow("xlsx") << QByteArray("rbXlsx") << "book" << QStringList{"book.xlsx"};
+    QTest::newRow("csv") << QByteArray("rbCsv") << "table" << QStringList{"table.csv"};
+    // A name with a suffix of its own keeps it.
+    QTest::newRow("csv named .txt") << QByteArray("rbCsv") << "table.txt" << QStringList{"table.txt"};
+}
+
+void TestExportActions::savedNamesGetTheSuffix()
+{
+    QFETCH(QByteArray, radio);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, written);
+    w->m_tempUnitText = QString(QChar(0x2103));
+    QString message;
+    runImport(writeCsv(QStringLiteral("three.csv"), csvOfRows(3)), &message);
+    QCOMPARE(message, QStringLiteral("The data is imported successfully."));
+
+    QTemporaryDir target;
+    QList<ModalDriver::Step> steps{choose(radio.constData()), answerFile(target.filePath(typed))};
+    if (radio != "rbChart")
+        steps << readMessage(&message);
+    runExport(steps);
+    QStringList files = QDir(target.path()).entryList(QDir::Files);
+    std::sort(written.begin(), written.end());
+    QCOMPARE(files, written);
+    for (const QString &file : files)
+        QVERIFY(QFileInfo(target.filePath(file)).size() > 0);
+}
+
+void TestExportActions::csvImportThenExportIsIdentical()
+{
+    w->m_tempUnitText = QString(QChar(0x2103));
+    const QByteArray original = csvOfRows(700);
+    QString message;
+    runImport(writeCsv(QStringLiteral("original.csv"), original), &message);
+    QCOMPARE(message, QStringLiteral("The data is imported successfully."));
+    QCOMPARE(w->activeItem->name(), QStringLiteral("Import1"));
+    QCOMPARE(w->dataModel->rowCount(), 700);
+    QCOMPARE(w->dataModel->index(1, 2).data().toString(), QStringLiteral("-19.9 ℃"));
+
+    const QString path = dir.filePath(QStringLiteral("again.csv"));
+    QString caption;
+    runExport({choose("rbCsv"), answerFile(path, &caption), readMessage(&message)});
+    QCOMPARE(caption, QStringLiteral("Export the datas to a CSV file."));
+    QCOMPARE(message, QStringLiteral("The datas is exported successfully."));
+    QCOMPARE(fileBytes(path), original);
+}
+
+void TestExportActions::csvImportFailures_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("readings"); // -1: no item at all
+    QTest::newRow("not a table") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << -1;
+    QTest::newRow("broken quote after two rows") << csvOfRows(2) + "3,\"2024-03-01 12:00:02,1,2,3,4\r\n" << 2;
+    QTest::newRow("five fields after one row") << csvOfRows(1) + "2,2024-03-01 12:00:01,1,2,3\r\n" << 1;
+}
+
+void TestExportActions::csvImportFailures()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, readings);
+    const QStringList before = itemNames();
+    QString message;
+    runImport(writeCsv(QStringLiteral("bad.csv"), bytes), &message);
+    QCOMPARE(message, QStringLiteral("The datas is imported failed."));
+    if (readings < 0) {
+        QCOMPARE(itemNames(), before);
+    } else {
+        QCOMPARE(w->activeItem->name(), QStringLiteral("Import1"));
+        QCOMPARE(w->dataModel->rowCount(), readings);
+    }
+}
+
+void TestExportActions::longExportShowsProgress_data()
+{
+    QTest::addColumn<QByteArray>("radio");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("csv") << QByteArray("rbCsv") << "long.csv";
+    QTest::newRow("xlsx") << QByteArray("rbXlsx") << "long.xlsx";
+}
+
+void TestExportActions::longExportShowsProgress()
+{
+    QFETCH(QByteArray, radio);
+    QFETCH(QString, name);
+    w->m_tempUnitText = QString(QChar(0x2103));
+    for (int i = 0; i < 60000; ++i) {
+        Reading reading;
+        reading.setDisplayTime(QDateTime(QDate(2024, 1, 1), QTime(0, 0)).addSecs(i));
+        w->activeItem->append(reading);
+    }
+    w->dataModel->appendReadings();
+    const QString path = dir.filePath(name);
+    {
+        // Cancelled: no file and no message.
+        ProgressWatcher watcher(true);
+        runExport({choose(radio.constData()), answerFile(path)});
+        QCOMPARE(watcher.shown(), 1);
+        QVERIFY(!QFile::exists(path));
+    }
+    {
+        ProgressWatcher watcher(false);
+        QString message;
+        runExport({choose(radio.constData()), answerFile(path), readMessage(&message)});
+        QCOMPARE(watcher.shown(), 1);
+        QCOMPARE(message, QStringLiteral("The datas is exported successfully."));
+        QVERIFY(QFileInfo(path).size() > 60000);
+    }
+}
+
+void TestExportActions::longCsvImportShowsProgress()
+{
+    const QString path = writeCsv(QStringLiteral("long.csv"), csvOfRows(60000));
+    const QStringList before = itemNames();
+    {
+        // Cancelled: no item and no message.
+        ProgressWatcher watcher(true);
+        ModalDriver driver({answerFile(path)});
+        driver.letRun(isProgressDialog);
+        w->on_actionImport_triggered();
+        QCOMPARE(driver.remaining(), 0);
+        QCOMPARE(driver.unexpected(), 0);
+        QCOMPARE(watcher.shown(), 1);
+        QCOMPARE(itemNames(), before);
+        QVERIFY(w->ui->tvItems->isEnabled());
+    }
+    ProgressWatcher watcher(false);
+    QString message;
+    runImport(path, &message);
+    QCOMPARE(watcher.shown(), 1);
+    QCOMPARE(message, QStringLiteral("The data is imported successfully."));
+    QCOMPARE(w->dataModel->rowCount(), 60000);
 }
 
 QTEST_MAIN(TestExportActions)

@@ -24,6 +24,10 @@ public:
         m_timer.start(5);
     }
 
+    // Modals for which `pass` is true are left alone, neither answered nor
+    // counted: a progress dialog of work the test lets run to its end.
+    void letRun(std::function<bool(QWidget *)> pass) { m_pass = std::move(pass); }
+
     int remaining() const { return m_steps.size(); }
     int unexpected() const { return m_unexpected; }
 
@@ -31,7 +35,7 @@ private:
     void poll()
     {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == m_last)
+        if (!modal || !modal->isVisible() || modal == m_last || (m_pass && m_pass(modal)))
             return;
         m_last = modal;
         if (m_steps.isEmpty()) {
@@ -46,6 +50,7 @@ private:
     }
 
     QList<Step> m_steps;
+    std::function<bool(QWidget *)> m_pass;
     QTimer m_timer;
     QPointer<QWidget> m_last;
     int m_unexpected = 0;

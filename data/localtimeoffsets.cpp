@@ -1,0 +1,44 @@
+#include "localtimeoffsets.h"
+
+#include <limits>
+
+LocalTimeOffsets::LocalTimeOffsets()
+    : zone(QTimeZone::systemTimeZone())
+{
+}
+
+int LocalTimeOffsets::offsetAt(qint64 msecs)
+{
+    if (msecs >= validFrom && msecs < validTo)
+        return offset;
+    const QDateTime instant = QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+    if (!zone.isValid())
+        return QDateTime::fromMSecsSinceEpoch(msecs).offsetFromUtc();
+    offset = zone.offsetFromUtc(instant);
+    const QTimeZone::OffsetData previous = zone.previousTransition(instant.addMSecs(1));
+    const QTimeZone::OffsetData next = zone.nextTransition(instant);
+    validFrom = previous.atUtc.isValid() ? previous.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    validTo = next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+    return offset;
+}
+
+QDateTime LocalTimeOffsets::localTime(qint64 msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, offsetAt(msecs));
+}
+
+QDateTime LocalTimeOffsets::fromLocal(const QDate &date, const QTime &time)
+{
+    const QDateTime wallClock(date, time, Qt::UTC);
+    if (!wallClock.isValid())
+        return QDateTime();
+    const qint64 asIfUtc = wallClock.toMSecsSinceEpoch();
+    // The offset that held just before is right but at a transition; checked.
+    const int guess = offsetAt(asIfUtc - qint64(offset) * 1000);
+    const qint64 instant = asIfUtc - qint64(guess) * 1000;
+    if (offsetAt(instant) == guess)
+        return QDateTime::fromMSecsSinceEpoch(instant, Qt::OffsetFromUTC, guess);
+    // Near a transition the library decides, as for any local time.
+    const QDateTime local(date, time);
+    return local.isValid() ? local : QDateTime();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QTimeZone>
+
+// Conversions between instants and the local wall clock for a million
+// readings. Qt's own local-time conversions ask the C library, which looks at
+// the zone file again on every call; here the offset of the system zone is
+// kept with the span it holds for (between two transitions), so a table's
+// times cost integer arithmetic. The QDateTimes carry their offset
+// (Qt::OffsetFromUTC): the same instant, the same local date and time.
+class LocalTimeOffsets
+{
+public:
+    LocalTimeOffsets();
+
+    // The instant `msecs` since the epoch, shown in local time.
+    QDateTime localTime(qint64 msecs);
+    // The local wall-clock `date` and `time` as an instant; invalid when the
+    // local time does not exist (skipped by a change to summer time).
+    QDateTime fromLocal(const QDate &date, const QTime &time);
+
+private:
+    int offsetAt(qint64 msecs);
+
+    QTimeZone zone;
+    qint64 validFrom = 1;
+    qint64 validTo = 0;
+    int offset = 0;
+};

@@ -1,0 +1,33 @@
+#include "tableexport.h"
+
+#include "data/datamodel.h"
+
+#include <QtGlobal>
+
+namespace TableExport {
+
+QStringList columnUnits(const QAbstractItemModel &model)
+{
+    QStringList units;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        QString unit;
+        if (c >= DataModel::ColumnTemperature && model.rowCount() > 0) {
+            const QString shown = model.index(0, c).data(Qt::DisplayRole).toString();
+            const int blank = shown.lastIndexOf(QLatin1Char(' '));
+            if (blank >= 0)
+                unit = shown.mid(blank + 1);
+        }
+        units << unit;
+    }
+    return units;
+}
+
+bool isNumberText(const QString &text, double *number)
+{
+    bool ok = false;
+    *number = text.toDouble(&ok);
+    // "nan" and "inf" parse, but no spreadsheet or CSV reader takes them back.
+    return ok && qIsFinite(*number);
+}
+
+}

@@ -1,0 +1,222 @@
+#include "xlsxwriter.h"
+
+#include "data/datamodel.h"
+#include "export/xlswriter.h"
+
+#include <QAbstractItemModel>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QVector>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+
+namespace {
+
+const char dateFormat[] = "yyyy-mm-dd hh:mm:ss";
+
+// Places after the decimal point in a number text ("21.5" has one).
+int decimalsOf(const QString &text)
+{
+    const int point = text.indexOf(QLatin1Char('.'));
+    return point < 0 ? 0 : text.size() - point - 1;
+}
+
+// Owns the workbook until it is closed, which writes the file.
+class Workbook
+{
+public:
+    Workbook(const QByteArray &fileName, const QByteArray &tmpDir)
+        : tmpDir(tmpDir)
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = this->tmpDir.data();
+        book = workbook_new_opt(fileName.constData(), &options);
+    }
+    ~Workbook() { close(); }
+    Workbook(const Workbook &) = delete;
+    Workbook &operator=(const Workbook &) = delete;
+
+    lxw_error close()
+    {
+        if (!book)
+            return LXW_NO_ERROR;
+        const lxw_error result = workbook_close(book);
+        book = nullptr;
+        return result;
+    }
+
+    QByteArray tmpDir;
+    lxw_workbook *book = nullptr;
+};
+
+class SheetWriter
+{
+public:
+    SheetWriter(lxw_workbook *book, const QAbstractItemModel &model)
+        : model(model)
+        , sheet(workbook_add_worksheet(book, nullptr))
+        , widths(model.columnCount(), 0)
+    {
+        dateTime = workbook_add_format(book);
+        format_set_num_format(dateTime, dateFormat);
+        const QStringList units = TableExport::columnUnits(model);
+        for (int c = 0; c < model.columnCount(); ++c) {
+            lxw_format *format = nullptr;
+            if (c >= DataModel::ColumnTemperature) {
+                const int decimals = model.rowCount() > 0
+                    ? decimalsOf(model.index(0, c).data(DataModel::PlainRole).toString().trimmed())
+                    : 1;
+                format = workbook_add_format(book);
+                format_set_num_format(format, XlsxWriter::valueFormat(decimals, units.at(c)).toUtf8().constData());
+                // The unit is part of what the cell shows.
+                unitChars << 1 + units.at(c).size();
+            } else {
+                unitChars << 0;
+            }
+            formats << format;
+        }
+    }
+
+    bool ok() const { return sheet && !failed; }
+
+    void writeHeader()
+    {
+        const QList<XlsColumn> columns = XlsWriter::readingColumns();
+        for (int c = 0; c < columns.size(); ++c)
+            writeText(0, c, columns.at(c).title);
+        worksheet_freeze_panes(sheet, 1, 0);
+    }
+
+    void writeRow(int r)
+    {
+        const lxw_row_t row = lxw_row_t(r + 1);
+        const QVariant number = model.index(r, DataModel::ColumnNo).data(DataModel::PlainRole);
+        bool isNumber = false;
+        const qlonglong value = number.toLongLong(&isNumber);
+        if (isNumber)
+            writeNumber(row, DataModel::ColumnNo, double(value), nullptr, QByteArray::number(value).size());
+        else
+            writeText(row, DataModel::ColumnNo, number.toString());
+
+        const QDateTime time = model.index(r, DataModel::ColumnTime).data(DataModel::PlainRole).toDateTime();
+        const QTime clock = time.time();
+        const double serial = XlsWriter::excelSerial(time.date(), QTime(clock.hour(), clock.minute(), clock.second()));
+        if (serial >= 0)
+            writeNumber(row, DataModel::ColumnTime, serial, dateTime, int(sizeof dateFormat) - 1);
+        else if (time.isValid())
+            writeText(row, DataModel::ColumnTime, time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+
+        for (int c = DataModel::ColumnTemperature; c < DataModel::ColumnCount; ++c) {
+            const QString text = model.index(r, c).data(DataModel::PlainRole).toString().trimmed();
+            double v;
+            if (TableExport::isNumberText(text, &v))
+                writeNumber(row, lxw_col_t(c), v, formats.at(c), text.size() + unitChars.at(c));
+            else if (!text.isEmpty())
+                writeText(row, lxw_col_t(c), text);
+        }
+    }
+
+    void fitColumns()
+    {
+        for (int c = 0; c < widths.size(); ++c)
+            check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths.at(c) + 2, nullptr));
+    }
+
+private:
+    void writeNumber(lxw_row_t row, int col, double value, lxw_format *format, int chars)
+    {
+        check(worksheet_write_number(sheet, row, lxw_col_t(col), value, format));
+        widths[col] = qMax(widths.at(col), chars);
+    }
+
+    void writeText(lxw_row_t row, int col, const QString &text)
+    {
+        check(worksheet_write_string(sheet, row, lxw_col_t(col), text.toUtf8().constData(), nullptr));
+        widths[col] = qMax(widths.at(col), text.size());
+    }
+
+    void check(lxw_error error)
+    {
+        if (error != LXW_NO_ERROR)
+            failed = true;
+    }
+
+    const QAbstractItemModel &model;
+    lxw_worksheet *sheet;
+    lxw_format *dateTime = nullptr;
+    QVector<lxw_format *> formats;
+    QVector<int> unitChars;
+    QVector<int> widths;
+    bool failed = false;
+};
+
+} // namespace
+
+namespace XlsxWriter {
+
+QString valueFormat(int decimals, const QString &unit)
+{
+    QString format = QStringLiteral("0");
+    if (decimals > 0)
+        format += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    // Quoted, so that "%" is shown and does not scale the value by 100.
+    if (!unit.isEmpty())
+        format += QStringLiteral("\" %1\"").arg(unit);
+    return format;
+}
+
+TableExport::Result write(const QString &path, const QAbstractItemModel &model,
+                          const TableExport::Progress &progress, QString *error)
+{
+    auto fail = [error](const QString &reason, TableExport::Result result) {
+        if (error)
+            *error = reason;
+        return result;
+    };
+    const int rows = model.rowCount();
+    if (rows > maxDataRows)
+        return fail(QStringLiteral("%1 rows do not fit: a sheet holds at most %2 rows.").arg(rows + 1).arg(maxSheetRows),
+                    TableExport::Result::TooManyRows);
+
+    const QString dir = QFileInfo(path).absolutePath();
+    // A name of our own beside the target, so the final rename stays on one file system.
+    QTemporaryFile partial(dir + QStringLiteral("/.%1.XXXXXX").arg(QFileInfo(path).fileName()));
+    if (!partial.open())
+        return fail(partial.errorString(), TableExport::Result::WriteFailed);
+    partial.close();
+
+    Workbook workbook(QFile::encodeName(partial.fileName()), QFile::encodeName(dir));
+    if (!workbook.book)
+        return fail(QStringLiteral("The workbook could not be started."), TableExport::Result::WriteFailed);
+    SheetWriter sheet(workbook.book, model);
+    if (!sheet.ok())
+        return fail(QStringLiteral("The worksheet could not be started."), TableExport::Result::WriteFailed);
+    sheet.writeHeader();
+    for (int r = 0; r < rows && sheet.ok(); ++r) {
+        sheet.writeRow(r);
+        if (progress && (r + 1) % TableExport::progressEvery == 0 && !progress(r + 1))
+            return TableExport::Result::Cancelled; // the partial file goes with `partial`
+    }
+    sheet.fitColumns();
+    const lxw_error closed = workbook.close();
+    if (closed != LXW_NO_ERROR)
+        return fail(QString::fromUtf8(lxw_strerror(closed)), TableExport::Result::WriteFailed);
+    if (!sheet.ok())
+        return fail(QStringLiteral("A cell could not be written."), TableExport::Result::WriteFailed);
+
+    // The temporary file is private to its owner; the workbook is as any new file.
+    partial.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                           | QFileDevice::ReadOther);
+    if (std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(QStringLiteral("%1 could not replace %2.").arg(partial.fileName(), path),
+                    TableExport::Result::WriteFailed);
+    partial.setAutoRemove(false);
+    return TableExport::Result::Ok;
+}
+
+}

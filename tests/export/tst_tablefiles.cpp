@@ -1,0 +1,426 @@
+// The .xlsx and CSV exports read by independent readers (openpyxl, Python's
+// csv module, pandas), and the CSV reader with the variants other programs
+// write.
+#include "data/datamodel.h"
+#include "data/itemdata.h"
+#include "data/reading.h"
+#include "export/csvimport.h"
+#include "export/csvreader.h"
+#include "export/csvwriter.h"
+#include "export/importrows.h"
+#include "export/xlsxwriter.h"
+#include "fakemydmm.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString python = QStringLiteral("/usr/bin/python3");
+const QString celsius(QChar(0x2103));
+const QString fahrenheit(QChar(0x2109));
+
+QString sourceDir()
+{
+    return qEnvironmentVariable("HB752_SOURCE_DIR") + QStringLiteral("/tests/export");
+}
+
+QJsonObject runDump(const QString &script, const QString &path)
+{
+    QProcess dump;
+    dump.start(python, {sourceDir() + QLatin1Char('/') + script, path});
+    if (!dump.waitForFinished(120000) || dump.exitCode() != 0) {
+        qWarning().noquote() << dump.readAllStandardError();
+        return QJsonObject();
+    }
+    return QJsonDocument::fromJson(dump.readAllStandardOutput()).object();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The reading table over readings of its own, in ℃ or ℉.
+class Table
+{
+public:
+    explicit Table(int unit = 0)
+        : item(QStringLiteral("Measure1"), ItemData::LiveItem)
+        , model(&displayUnit)
+    {
+        displayUnit.dmm = &dmm;
+        displayUnit.unit = unit;
+        displayUnit.unitText = unit ? fahrenheit : celsius;
+        model.setItem(&item);
+    }
+
+    void add(const QDateTime &time, double t, double h, double d, double w)
+    {
+        Reading reading;
+        reading.setDisplayTime(time);
+        const double values[] = {t, h, d, w};
+        for (int q = 0; q < QuantityCount; ++q)
+            reading.setValue(q, dmm.makeValue(values[q], q, 0));
+        item.append(reading);
+        model.appendReadings();
+    }
+
+    FakeMyDmm dmm;
+    FakeDisplayUnit displayUnit;
+    ItemData item;
+    DataModel model;
+};
+
+const QDateTime firstTime(QDate(2024, 2, 29), QTime(23, 59, 58));
+
+void fillThree(Table &table)
+{
+    table.add(firstTime, 21.5, 45.2, 9.2, 14.4);
+    table.add(firstTime.addSecs(3), -18.5, 100, -25.0, -19.0);
+    table.add(firstTime.addSecs(61), 0, 0.1, -40.0, 0.05);
+}
+
+// A model of `rows` rows that holds no data, for the size limit.
+class CountOnlyModel : public QAbstractTableModel
+{
+public:
+    explicit CountOnlyModel(int rows) : rows(rows) {}
+    int rowCount(const QModelIndex & = QModelIndex()) const override { return rows; }
+    int columnCount(const QModelIndex & = QModelIndex()) const override { return DataModel::ColumnCount; }
+    QVariant data(const QModelIndex &, int) const override { return QVariant(); }
+
+private:
+    int rows;
+};
+
+} // namespace
+
+class TestTableFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void xlsxReadByOpenpyxl_data();
+    void xlsxReadByOpenpyxl();
+    void xlsxTooManyRowsWritesNothing();
+    void csvExactText();
+    void csvReadByPythonAndPandas();
+    void cancelledOrFailedExportKeepsOldFile_data();
+    void cancelledOrFailedExportKeepsOldFile();
+
+    void csvVariants_data();
+    void csvVariants();
+    void csvNotATable_data();
+    void csvNotATable();
+    void csvMalformedRowKeepsRowsBefore_data();
+    void csvMalformedRowKeepsRowsBefore();
+    void csvExportReadsBack();
+
+private:
+    QTemporaryDir dir;
+};
+
+void TestTableFiles::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
+
+void TestTableFiles::xlsxReadByOpenpyxl_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("sign");
+    QTest::addColumn<QVariantList>("firstValues");
+    QTest::newRow("celsius") << 0 << celsius << QVariantList{21.5, 45.2, 9.2, 14.4};
+    // The numbers are in the unit the table shows.
+    QTest::newRow("fahrenheit") << 1 << fahrenheit << QVariantList{70.7, 45.2, 48.6, 57.9};
+}
+
+void TestTableFiles::xlsxReadByOpenpyxl()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, sign);
+    QFETCH(QVariantList, firstValues);
+    Table table(unit);
+    fillThree(table);
+    const QString path = dir.filePath(QStringLiteral("readings-%1.xlsx").arg(unit));
+    QString error;
+    QCOMPARE(XlsxWriter::write(path, table.model, {}, &error), TableExport::Result::Ok);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    const QJsonObject book = runDump(QStringLiteral("dump_xlsx.py"), path);
+    QVERIFY2(!book.isEmpty(), "openpyxl could not read the workbook");
+    QCOMPARE(book.value("sheets").toInt(), 1);
+    QCOMPARE(book.value("rows").toInt(), 4);
+    QCOMPARE(book.value("columns").toInt(), 6);
+    QCOMPARE(book.value("freeze").toString(), QStringLiteral("A2"));
+
+    const QJsonArray cells = book.value("cells").toArray();
+    const QStringList titles{"No.", "Time", "Temperature", "Humidity", "Dew Point", "Wet Bulb"};
+    for (int c = 0; c < 6; ++c)
+        QCOMPARE(cells.at(0).toArray().at(c).toArray().at(1).toString(), titles.at(c));
+
+    const QStringList times{"2024-02-29 23:59:58", "2024-03-01 00:00:01", "2024-03-01 00:00:59"};
+    for (int r = 1; r <= 3; ++r) {
+        const QJsonArray row = cells.at(r).toArray();
+        QCOMPARE(row.at(0).toArray().at(0).toString(), QStringLiteral("n"));
+        QCOMPARE(row.at(0).toArray().at(1).toInt(), r);
+        QCOMPARE(row.at(1).toArray().at(0).toString(), QStringLiteral("d"));
+        QCOMPARE(row.at(1).toArray().at(1).toString(), times.at(r - 1));
+        QCOMPARE(row.at(1).toArray().at(2).toString(), QStringLiteral("yyyy-mm-dd hh:mm:ss"));
+        for (int c = 2; c < 6; ++c) {
+            const QJsonArray cell = row.at(c).toArray();
+            QCOMPARE(cell.at(0).toString(), QStringLiteral("n"));
+            const QString unitText = c == 3 ? QStringLiteral("%RH") : sign;
+            QCOMPARE(cell.at(2).toString(), QStringLiteral("0.0\" %1\"").arg(unitText));
+            // The number is what the table shows, unit apart.
+            const QString shown = table.model.index(r - 1, c).data().toString();
+            QCOMPARE(QString::number(cell.at(1).toDouble(), 'f', 1) + QLatin1Char(' ') + unitText, shown);
+        }
+    }
+    const QJsonArray first = cells.at(1).toArray();
+    for (int c = 2; c < 6; ++c)
+        QCOMPARE(first.at(c).toArray().at(1).toDouble(), firstValues.at(c - 2).toDouble());
+
+    // Fitted: the time column is wider than the number column.
+    const QJsonObject widths = book.value("widths").toObject();
+    QVERIFY(widths.value("B").toDouble() >= 19);
+    QVERIFY(widths.value("A").toDouble() < widths.value("B").toDouble());
+}
+
+void TestTableFiles::xlsxTooManyRowsWritesNothing()
+{
+    const QString path = dir.filePath(QStringLiteral("too-many.xlsx"));
+    CountOnlyModel model(XlsxWriter::maxDataRows + 1);
+    QString error;
+    QCOMPARE(XlsxWriter::write(path, model, {}, &error), TableExport::Result::TooManyRows);
+    QVERIFY(error.contains(QLatin1String("1048576")));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("too-many")), QStringList());
+}
+
+void TestTableFiles::csvExactText()
+{
+    // A reading whose time could not be read shows an empty time.
+    Table table(1);
+    table.add(firstTime, 21.5, 45.2, 9.2, 14.4);
+    table.add(QDateTime(), -18.5, 100, -25.0, -19.0);
+    table.add(firstTime.addSecs(61), 0, 0.1, -40.0, 0.05);
+    const QString path = dir.filePath(QStringLiteral("exact.csv"));
+    QCOMPARE(CsvWriter::write(path, table.model), TableExport::Result::Ok);
+    const QByteArray expected = QStringLiteral(
+        "No.,Time,Temperature (℉),Humidity (%RH),Dew Point (℉),Wet Bulb (℉)\r\n"
+        "1,2024-02-29 23:59:58,70.7,45.2,48.6,57.9\r\n"
+        "2,,-1.3,100.0,-13.0,-2.2\r\n"
+        "3,2024-03-01 00:00:59,32.0,0.1,-40.0,32.1\r\n").toUtf8();
+    QCOMPARE(fileBytes(path), expected);
+}
+
+void TestTableFiles::csvReadByPythonAndPandas()
+{
+    Table table;
+    fillThree(table);
+    const QString path = dir.filePath(QStringLiteral("readers.csv"));
+    QCOMPARE(CsvWriter::write(path, table.model), TableExport::Result::Ok);
+
+    const QJsonObject seen = runDump(QStringLiteral("dump_csv.py"), path);
+    QVERIFY2(!seen.isEmpty(), "Python could not read the CSV");
+    const QJsonArray rows = seen.value("csv").toArray();
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(0).toArray().at(2).toString(), QStringLiteral("Temperature (℃)"));
+    QCOMPARE(rows.at(2).toArray().at(2).toString(), QStringLiteral("-18.5"));
+
+    if (seen.value("pandas").isNull())
+        QSKIP("python3-pandas is not installed; the csv module has read the file");
+    const QJsonObject pandas = seen.value("pandas").toObject();
+    QCOMPARE(pandas.value("columns").toArray().at(5).toString(), QStringLiteral("Wet Bulb (℃)"));
+    // Numbers are numbers: integer row numbers, float values.
+    const QJsonArray dtypes = pandas.value("dtypes").toArray();
+    QCOMPARE(dtypes.at(0).toString(), QStringLiteral("int64"));
+    for (int c = 2; c < 6; ++c)
+        QCOMPARE(dtypes.at(c).toString(), QStringLiteral("float64"));
+    QCOMPARE(pandas.value("values").toArray().at(1).toArray().at(2).toDouble(), 100.0);
+    QCOMPARE(pandas.value("times").toArray().at(1).toString(), QStringLiteral("2024-03-01 00:00:01"));
+}
+
+void TestTableFiles::cancelledOrFailedExportKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("xlsx cancelled") << "xlsx" << true;
+    QTest::newRow("csv cancelled") << "csv" << true;
+    QTest::newRow("xlsx into a missing folder") << "xlsx" << false;
+    QTest::newRow("csv into a missing folder") << "csv" << false;
+}
+
+void TestTableFiles::cancelledOrFailedExportKeepsOldFile()
+{
+    QFETCH(QString, suffix);
+    QFETCH(bool, cancel);
+    Table table;
+    for (int i = 0; i < 3 * TableExport::progressEvery; ++i)
+        table.add(firstTime.addSecs(i), 20, 50, 10, 15);
+
+    QTemporaryDir target;
+    const QString path = cancel ? target.filePath(QStringLiteral("old.") + suffix)
+                                : target.filePath(QStringLiteral("missing/old.") + suffix);
+    if (cancel) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    QList<int> told;
+    const TableExport::Progress progress = [&told](int rows) {
+        told << rows;
+        return told.size() < 2;
+    };
+    QString error;
+    const TableExport::Result result = suffix == QLatin1String("xlsx")
+        ? XlsxWriter::write(path, table.model, progress, &error)
+        : CsvWriter::write(path, table.model, progress, &error);
+    if (cancel) {
+        QCOMPARE(result, TableExport::Result::Cancelled);
+        QCOMPARE(told, (QList<int>{TableExport::progressEvery, 2 * TableExport::progressEvery}));
+        QCOMPARE(fileBytes(path), QByteArray("old contents"));
+        // No partial file is left beside it.
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.") + suffix});
+    } else {
+        QCOMPARE(result, TableExport::Result::WriteFailed);
+        QVERIFY(!error.isEmpty());
+        QVERIFY(told.isEmpty());
+    }
+}
+
+void TestTableFiles::csvVariants_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("temperature");
+    QTest::addColumn<QString>("humidity");
+    QTest::addColumn<QString>("wetBulb");
+
+    const QByteArray ours = "No.,Time,Temperature (\xE2\x84\x83),Humidity (%RH),Dew Point (\xE2\x84\x83),Wet Bulb (\xE2\x84\x83)\r\n"
+                            "1,2024-03-01 12:30:05,21.5,45.2,9.2,14.4\r\n";
+    QTest::newRow("this program's CSV") << ours << "21.5 ℃" << "45.2 %RH" << "14.4 ℃";
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") + ours << "21.5 ℃" << "45.2 %RH" << "14.4 ℃";
+    QTest::newRow("LF line ends") << QByteArray(ours).replace("\r\n", "\n") << "21.5 ℃" << "45.2 %RH" << "14.4 ℃";
+    QTest::newRow("semicolons and decimal commas")
+        << QByteArray("No.;Time;Temperature (\xC2\xB0""F);Humidity (%);Dew Point (\xC2\xB0""F);Wet Bulb (\xC2\xB0""F)\r\n"
+                      "1;2024-03-01 12:30:05;86,0;45,2;48,6;57,9\r\n")
+        << "86.0 ℉" << "45.2 %RH" << "57.9 ℉";
+    QTest::newRow("quoted fields, doubled quotes, a line end inside")
+        << QByteArray("\"No.\",\"Time\",\"Temperature\",\"Humidity \"\"RH\"\"\",\"Dew\nPoint\",\"Wet Bulb\"\r"
+                      "\"1\",\"2024-03-01 12:30:05\",\"21.5\",\" 45.2 \",\"9.2\",\"14.4\"\r")
+        << "21.5 ℃" << "45.2 %RH" << "14.4 ℃";
+    QTest::newRow("units in the cells, none in the header")
+        << QByteArray("No.,Time,Temperature,Humidity,Dew Point,Wet Bulb\n1,2024-03-01 12:30:05,"
+                      "86.0 \xE2\x84\x89,45.2 %RH,48.6 \xE2\x84\x89,57.9 \xE2\x84\x89\n")
+        << "86.0 ℉" << "45.2 %RH" << "57.9 ℉";
+}
+
+void TestTableFiles::csvVariants()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, temperature);
+    QFETCH(QString, humidity);
+    QFETCH(QString, wetBulb);
+    const CsvTable table = CsvReader::parse(bytes);
+    QVERIFY(table.ok);
+    QVERIFY(!table.malformed);
+    QCOMPARE(table.rows.size(), 2);
+    QCOMPARE(table.rows.at(0).size(), 6);
+    const QVector<QVariant> row = table.rows.at(1);
+    QCOMPARE(row.size(), 6);
+    QCOMPARE(row.at(0).toInt(), 1);
+    QCOMPARE(row.at(1).toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(12, 30, 5)));
+    QCOMPARE(row.at(2).toString(), temperature);
+    QCOMPARE(row.at(3).toString(), humidity);
+    QCOMPARE(row.at(5).toString(), wetBulb);
+
+    // The rows read as the .xls import reads them: ℉ becomes ℃.
+    const ImportedRows imported = parseImportedRows(table.rows);
+    QCOMPARE(imported.readings.size(), 1);
+    QVERIFY(!imported.shortRow);
+    QCOMPARE(imported.readings.at(0).humidity, 45.2);
+    QVERIFY(qAbs(imported.readings.at(0).temperature - (temperature.startsWith("86") ? 30.0 : 21.5)) < 1e-9);
+}
+
+void TestTableFiles::csvNotATable_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("only line ends") << QByteArray("\r\n\r\n");
+    QTest::newRow("plain text, one column") << QByteArray("Dear reader\nthis is a letter.\n");
+    QTest::newRow("binary with NUL bytes") << QByteArray("PK\x03\x04\0\0,;\n", 10);
+    QTest::newRow("not UTF-8") << QByteArray("No.,Time,Temp\xE9rature\n1,2,3\n");
+    QTest::newRow("header with a quote never closed") << QByteArray("\"No.,Time\n1,2\n");
+}
+
+void TestTableFiles::csvNotATable()
+{
+    QFETCH(QByteArray, bytes);
+    const CsvTable table = CsvReader::parse(bytes);
+    QVERIFY(!table.ok);
+    QVERIFY(table.rows.isEmpty());
+}
+
+void TestTableFiles::csvMalformedRowKeepsRowsBefore_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("rowsRead");
+    QTest::addColumn<bool>("malformed");
+    QTest::addColumn<bool>("shortRow");
+    const QByteArray header = "No.,Time,Temperature,Humidity,Dew Point,Wet Bulb\n";
+    const QByteArray good = "1,2024-03-01 12:30:05,21.5,45.2,9.2,14.4\n";
+    QTest::newRow("quote never closed") << header + good + "2,\"2024-03-01,1,2,3,4\n" + good << 2 << true << false;
+    QTest::newRow("text after a closing quote") << header + good + "2,\"x\"y,1,2,3,4\n" + good << 2 << true << false;
+    QTest::newRow("five fields") << header + good + "2,2024-03-01 12:30:06,1,2,3\n" + good << 4 << false << true;
+}
+
+void TestTableFiles::csvMalformedRowKeepsRowsBefore()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, rowsRead);
+    QFETCH(bool, malformed);
+    QFETCH(bool, shortRow);
+    const CsvTable table = CsvReader::parse(bytes);
+    QVERIFY(table.ok);
+    QCOMPARE(table.malformed, malformed);
+    QCOMPARE(table.rows.size(), rowsRead);
+    const ImportedRows imported = parseImportedRows(table.rows);
+    QCOMPARE(imported.shortRow, shortRow);
+    QCOMPARE(imported.readings.size(), 1);
+    QCOMPARE(imported.readings.at(0).temperature, 21.5);
+}
+
+void TestTableFiles::csvExportReadsBack()
+{
+    Table table(1);
+    fillThree(table);
+    const QString path = dir.filePath(QStringLiteral("back.csv"));
+    QCOMPARE(CsvWriter::write(path, table.model), TableExport::Result::Ok);
+    const CsvImport imported = importCsv(path);
+    QVERIFY(imported.ok);
+    QVERIFY(!imported.failed);
+    QCOMPARE(imported.readings.size(), 3);
+    for (int r = 0; r < 3; ++r) {
+        const Reading &original = table.item.reading(r);
+        for (int q = 0; q < QuantityCount; ++q) {
+            const double back = q == 0 ? imported.readings.at(r).temperature
+                : q == 1 ? imported.readings.at(r).humidity
+                : q == 2 ? imported.readings.at(r).dewPoint : imported.readings.at(r).wetBulb;
+            // One decimal in ℉ is within 0.06 ℃ of the reading.
+            QVERIFY2(qAbs(back - original.values[q]) < 0.06, qPrintable(QString::number(back)));
+        }
+    }
+    QCOMPARE(imported.readings.at(0).time, firstTime);
+}
+
+QTEST_GUILESS_MAIN(TestTableFiles)
+#include "tst_tablefiles.moc"
