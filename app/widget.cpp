@@ -65,6 +65,9 @@ void Widget::initWidget()
 {
     ui->tv->setModel(dataModel);
     new BottomFollower(ui->tv);
+    // The row header is hidden, so rows cannot be resized anyway; fixed rows
+    // spare the header a pass over every row at each new reading.
+    ui->tv->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
     DMMChart *const charts[QuantityCount] = {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb};
     chartSources.reserve(QuantityCount);

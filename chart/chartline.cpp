@@ -22,10 +22,9 @@ ChartLine::ChartLine(DMMChart *chart)
 
 void ChartLine::appendPoints(const QList<ChartPoint *> &added)
 {
+    // No reserve to the exact size: points added one at a time would copy
+    // the whole series at each; the vectors grow geometrically instead.
     const int first = values.size();
-    values.reserve(first + added.size());
-    m_times.reserve(first + added.size());
-    m_labels.reserve(first + added.size());
     for (const ChartPoint *point : added) {
         values.append(point->value);
         m_times.append(point->time.isValid() ? point->time.toMSecsSinceEpoch() : noTime);
@@ -37,7 +36,6 @@ void ChartLine::appendPoints(const QList<ChartPoint *> &added)
 
 void ChartLine::appendValues(const double *added, int addedCount)
 {
-    values.reserve(values.size() + addedCount);
     for (int k = 0; k < addedCount; ++k)
         values.append(added[k]);
     extendRange(added, addedCount);

@@ -1,6 +1,8 @@
 // Chart costs that grow with recording time: the full redraw that follows
 // every reading, an indicator move, and the memory one point takes.
+#include "chart/chartline.h"
 #include "chart/chartpoint.h"
+#include "chart/chartpointsource.h"
 #include "chart/dmmchart.h"
 
 #include <QApplication>
@@ -15,36 +17,71 @@
 
 namespace {
 
-QList<ChartPoint *> makePoints(int count, bool withTexts)
+const qint64 startMsecs = QDateTime(QDate(2026, 3, 1), QTime(8, 0)).toMSecsSinceEpoch();
+
+// A slow drift with noise, as a room temperature logged once a second.
+QVector<double> makeValues(int count)
 {
-    const qint64 start = QDateTime(QDate(2026, 3, 1), QTime(8, 0)).toMSecsSinceEpoch();
-    QList<ChartPoint *> points;
-    points.reserve(count);
+    QVector<double> values(count);
     double value = 22;
     for (int k = 0; k < count; ++k) {
-        // A slow drift with noise, as a room temperature logged once a second.
         value += std::sin(k * 0.001) * 0.01 + ((k * 7919) % 13 - 6) * 0.002;
-        const QString text = withTexts ? QString::number(value, 'f', 1) : QString();
-        points.append(new ChartPoint(value, text, QDateTime::fromMSecsSinceEpoch(start + k * 1000), -1, -1,
-                                     withTexts ? QVariant(text + QStringLiteral(" ℃")) : QVariant()));
+        values[k] = value;
+    }
+    return values;
+}
+
+QList<ChartPoint *> makePoints(int count)
+{
+    const QVector<double> values = makeValues(count);
+    QList<ChartPoint *> points;
+    points.reserve(count);
+    for (int k = 0; k < count; ++k) {
+        const QString text = QString::number(values.at(k), 'f', 1);
+        points.append(new ChartPoint(values.at(k), text, QDateTime::fromMSecsSinceEpoch(startMsecs + k * 1000),
+                                     -1, -1, QVariant(text + QStringLiteral(" ℃"))));
     }
     return points;
 }
 
-std::unique_ptr<DMMChart> shownChart(int points)
+// Times and labels made when shown, as the main window's source makes them.
+class MadeWhenShown : public ChartPointSource
 {
-    auto chart = std::make_unique<DMMChart>();
+public:
+    explicit MadeWhenShown(const DMMChart *chart) : m_chart(chart) {}
+    QDateTime time(int index) const override { return QDateTime::fromMSecsSinceEpoch(startMsecs + index * 1000LL); }
+    QString label(int index) const override
+    {
+        return QString::number(m_chart->series(0)->values.at(index), 'f', 1) + QStringLiteral(" ℃");
+    }
+
+private:
+    const DMMChart *m_chart;
+};
+
+struct BenchChart
+{
+    DMMChart chart;
+    MadeWhenShown source{&chart};
+};
+
+// A chart as the main window shows an item: bare values, texts made when shown.
+std::unique_ptr<BenchChart> shownChart(int points)
+{
+    auto shown = std::make_unique<BenchChart>();
+    DMMChart *chart = &shown->chart;
+    chart->setPointSource(&shown->source);
     chart->setLeftMargin(70);
     chart->setBottomMargin(68);
     chart->setXAxisTitle(QStringLiteral("Date Time"));
     chart->setDecimals(1);
     chart->resize(1000, 600);
-    chart->addPoints(makePoints(points, true), 0);
+    chart->addValues(makeValues(points), 0);
     chart->show();
-    if (!QTest::qWaitForWindowExposed(chart.get()))
+    if (!QTest::qWaitForWindowExposed(chart))
         qFatal("The chart was never shown");
     chart->repaint();
-    return chart;
+    return shown;
 }
 
 void moveTo(DMMChart &chart, int x)
@@ -58,18 +95,20 @@ void moveTo(DMMChart &chart, int x)
 // A reading arrived: the whole picture is marked dirty and painted again.
 void fullRedraw(benchmark::State &state)
 {
-    const auto chart = shownChart(int(state.range(0)));
+    const auto shown = shownChart(int(state.range(0)));
+    DMMChart *chart = &shown->chart;
     for (auto _ : state) {
         chart->setLeftMargin(70); // marks the full redraw, as a new point does
         chart->repaint();
     }
 }
-BENCHMARK(fullRedraw)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(fullRedraw)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 // The pointer moves to another point: nearest point, final layer, repaint.
 void indicatorMove(benchmark::State &state)
 {
-    const auto chart = shownChart(int(state.range(0)));
+    const auto shown = shownChart(int(state.range(0)));
+    DMMChart *chart = &shown->chart;
     bool left = false;
     for (auto _ : state) {
         left = !left;
@@ -77,34 +116,36 @@ void indicatorMove(benchmark::State &state)
         chart->repaint();
     }
 }
-BENCHMARK(indicatorMove)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(indicatorMove)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond);
 
-// Heap bytes per point held by a painted chart: the point, its list slot, its
-// value beside the others and its cached pixel offset, with and without the
-// texts a reading carries, added at once (an item shown) or one by one (a
-// recording, where the lists grow with some slack).
+// Heap bytes per point held by a painted chart: as the main window feeds it
+// (bare values, one by one as a recording does, or a whole item at once), and
+// as ChartPoint records with their texts, which the chart keeps.
 void memoryPerPoint(benchmark::State &state)
 {
     const int count = int(state.range(0));
-    const bool withTexts = state.range(1) != 0;
+    const bool asChartPoints = state.range(1) != 0;
     const bool oneByOne = state.range(2) != 0;
     double bytesPerPoint = 0;
     for (auto _ : state) {
-        DMMChart chart;
+        BenchChart shown;
+        DMMChart &chart = shown.chart;
+        chart.setPointSource(&shown.source);
         chart.resize(1000, 600);
         chart.show();
         if (!QTest::qWaitForWindowExposed(&chart))
             qFatal("The chart was never shown");
         chart.repaint();
+        malloc_trim(0);
         const size_t before = mallinfo2().uordblks;
-        {
-            const QList<ChartPoint *> points = makePoints(count, withTexts);
-            if (oneByOne) {
-                for (ChartPoint *point : points)
-                    chart.addPoint(point, 0);
-            } else {
-                chart.addPoints(points, 0);
-            }
+        if (asChartPoints) {
+            chart.addPoints(makePoints(count), 0);
+        } else if (oneByOne) {
+            const QVector<double> values = makeValues(count);
+            for (double value : values)
+                chart.addValue(value, 0);
+        } else {
+            chart.addValues(makeValues(count), 0);
         }
         chart.repaint();
         const size_t after = mallinfo2().uordblks;
@@ -113,10 +154,10 @@ void memoryPerPoint(benchmark::State &state)
     state.counters["bytes_per_point"] = bytesPerPoint;
 }
 BENCHMARK(memoryPerPoint)
-    ->Args({1000000, 1, 0})
     ->Args({1000000, 0, 0})
-    ->Args({1000000, 1, 1})
-    ->ArgNames({"points", "texts", "oneByOne"})
+    ->Args({1000000, 0, 1})
+    ->Args({1000000, 1, 0})
+    ->ArgNames({"points", "chartPoints", "oneByOne"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,6 @@
-// Cost of big measure items: rebuilding the views of an item (table, four
-// charts, statistics), appending one reading to a big item, and the memory
-// one recorded reading takes in all.
+// Cost of big measure items: entering and leaving an item (table, four
+// charts, statistics), a unit change, appending one reading to a big item, a
+// long recording, and the memory one recorded reading takes in all.
 
 #include "app/widget.h"
 #include "chart/dmmchart.h"
@@ -67,6 +67,14 @@ public:
 
     void show() { w->show(); }
 
+    // What a reported unit change does: the other unit, then a rebuild.
+    void switchUnit()
+    {
+        w->m_tempUnit = 1 - w->m_tempUnit;
+        w->m_tempUnitText = w->m_tempUnit == 1 ? QStringLiteral("\u2109") : QStringLiteral("\u2103");
+        w->rebuildViews();
+    }
+
     FakeMyDmm dmm;
     std::unique_ptr<Widget> w;
     QModelIndex emptyIndex;
@@ -87,7 +95,7 @@ static size_t heapInUse()
 }
 
 // itemSetToActive to an item of N readings: table, four charts, statistics.
-static void BM_RebuildViews(benchmark::State &state)
+static void BM_EnterItem(benchmark::State &state)
 {
     WidgetBench bench;
     bench.fillBig(state.range(0));
@@ -97,20 +105,48 @@ static void BM_RebuildViews(benchmark::State &state)
         state.ResumeTiming();
         bench.activateBig();
     }
-    state.counters["readings"] = double(state.range(0));
 }
-BENCHMARK(BM_RebuildViews)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EnterItem)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Leaving it: itemSetToActive to an empty item lets the big item's views go.
+static void BM_LeaveItem(benchmark::State &state)
+{
+    WidgetBench bench;
+    bench.fillBig(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.activateBig();
+        state.ResumeTiming();
+        bench.activateEmpty();
+    }
+}
+BENCHMARK(BM_LeaveItem)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The device reports the other temperature unit: every view is rebuilt.
+static void BM_UnitChange(benchmark::State &state)
+{
+    WidgetBench bench;
+    bench.fillBig(state.range(0));
+    bench.activateBig();
+    for (auto _ : state) {
+        bench.switchUnit();
+    }
+}
+BENCHMARK(BM_UnitChange)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // One recorded reading (item, statistics, table row, four chart points,
-// statistics table) when the active item already holds N readings.
+// statistics table) when the active item already holds N readings, with the
+// event loop run after it as the application does.
 static void BM_AppendReading(benchmark::State &state)
 {
     WidgetBench bench;
     bench.fillBig(state.range(0));
     bench.activateBig();
     qint64 i = state.range(0);
-    for (auto _ : state)
+    for (auto _ : state) {
         bench.record(i++);
+        QCoreApplication::processEvents();
+    }
 }
 BENCHMARK(BM_AppendReading)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
@@ -131,8 +167,24 @@ static void BM_AppendReadingAndPaint(benchmark::State &state)
 }
 BENCHMARK(BM_AppendReadingAndPaint)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Heap bytes per reading: the record in its item, then with its table row
-// and four chart points after a rebuild.
+// A long recording: N readings one by one through the recording path, the
+// event loop run after each, window hidden.
+static void BM_RecordOneByOne(benchmark::State &state)
+{
+    for (auto _ : state) {
+        WidgetBench bench;
+        bench.activateBig();
+        for (qint64 i = 0; i < state.range(0); ++i) {
+            bench.record(i);
+            QCoreApplication::processEvents();
+        }
+    }
+}
+BENCHMARK(BM_RecordOneByOne)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Heap bytes per reading: the record in its item, then with the table and
+// four charts of the shown item (everything a point needs to be shown,
+// texts included, is made when shown).
 static void BM_MemoryPerReading(benchmark::State &state)
 {
     const qint64 count = state.range(0);
@@ -145,6 +197,8 @@ static void BM_MemoryPerReading(benchmark::State &state)
         bench.fillBig(count);
         const size_t filled = heapInUse();
         bench.activateBig();
+        bench.show();
+        QCoreApplication::processEvents();
         const size_t shown = heapInUse();
         recordBytes = double(filled - before) / count;
         totalBytes = double(shown - before) / count;
@@ -153,7 +207,7 @@ static void BM_MemoryPerReading(benchmark::State &state)
     state.counters["views_bytes"] = totalBytes - recordBytes;
     state.counters["total_bytes"] = totalBytes;
 }
-BENCHMARK(BM_MemoryPerReading)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MemoryPerReading)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
