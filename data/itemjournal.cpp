@@ -105,7 +105,7 @@ ItemJournal::OpenState ItemJournal::open(const QString &folder)
 ItemJournal::OpenState ItemJournal::openFile()
 {
     const QByteArray path = QFile::encodeName(m_path);
-    int rc = sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK)
         sqlite3_busy_timeout(m_db, 200);
     if (rc != SQLITE_OK || !isJournal() || !prepareSchema() || !readItems()) {
@@ -248,11 +248,12 @@ ItemJournal::Contents ItemJournal::restore(const QString &path)
     const QByteArray file = QFile::encodeName(path);
     // Read-write without create: a read-only connection could not set up the
     // log's shared memory when the journal is closed. Only reads are made.
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         contents.damaged = true;
         return contents;
     }
+    sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
     sqlite3_stmt *query = nullptr;
     int rc = sqlite3_prepare_v2(db, selectItems, -1, &query, nullptr);
     if (rc == SQLITE_OK)
@@ -268,10 +269,32 @@ ItemJournal::Contents ItemJournal::restore(const QString &path)
     sqlite3_finalize(query);
     query = nullptr;
 
+    // Counting first lets every item's readings land in place: growing a
+    // vector of a million readings step by step costs more than the scan.
+    if (rc == SQLITE_DONE)
+        rc = sqlite3_prepare_v2(db, "SELECT item FROM readings", -1, &query, nullptr);
+    QHash<qint64, int> counts;
+    if (rc == SQLITE_OK)
+        rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW && (rc = sqlite3_step(query)) == SQLITE_ROW)
+        ++counts[sqlite3_column_int64(query, 0)];
+    sqlite3_finalize(query);
+    query = nullptr;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const auto found = contents.readings.find(it.key());
+        if (found != contents.readings.end())
+            found->resize(it.value());
+    }
+
     if (rc == SQLITE_DONE)
         rc = sqlite3_prepare_v2(db, selectReadings, -1, &query, nullptr);
+    // Filled in place through a pointer: QVector::append of a non-primitive
+    // type costs more than SQLite's step per row.
+    QHash<qint64, int> filled;
     qint64 currentId = -1;
-    QVector<Reading> *current = nullptr;
+    Reading *next = nullptr;
+    Reading *end = nullptr;
+    int *fill = nullptr;
     if (rc == SQLITE_OK)
         rc = SQLITE_ROW;
     while (rc == SQLITE_ROW && (rc = sqlite3_step(query)) == SQLITE_ROW) {
@@ -279,11 +302,21 @@ ItemJournal::Contents ItemJournal::restore(const QString &path)
         if (id != currentId) {
             currentId = id;
             const auto found = contents.readings.find(id);
-            current = found == contents.readings.end() ? nullptr : &found.value();
+            next = end = nullptr;
+            if (found != contents.readings.end()) {
+                fill = &filled[id];
+                next = found->data() + *fill;
+                end = found->data() + found->size();
+            }
         }
-        if (current)
-            current->append(readingFromRow(query));
+        // The count may be short of rows written since it was taken.
+        if (next != end) {
+            *next++ = readingFromRow(query);
+            ++*fill;
+        }
     }
+    for (auto it = contents.readings.begin(); it != contents.readings.end(); ++it)
+        it->resize(filled.value(it.key()));
     sqlite3_finalize(query);
     if (rc != SQLITE_DONE) {
         qCWarning(lcJournal) << "restore stopped:" << sqlite3_errmsg(db);
