@@ -22,6 +22,7 @@ int main(int argc, char *argv[])
                        appTranslator, qtTranslator);
 
     Widget window;
+    window.openJournal(ItemJournal::defaultFolder());
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &app, &QApplication::closeAllWindows);
     window.show();
     return app.exec();
