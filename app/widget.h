@@ -174,6 +174,7 @@ private:
     friend class TestDeviceLink;
     friend class TestExportActions;
     friend class TestJournaling;
+    friend class JournalCrashDriver;
 
     Ui::Widget *ui = nullptr;
 
