@@ -16,6 +16,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 class DataModel;
 class DlgSettings;
@@ -175,6 +176,7 @@ private:
     friend class TestExportActions;
     friend class TestJournaling;
     friend class JournalCrashDriver;
+    friend class JournalWindowBench;
 
     Ui::Widget *ui = nullptr;
 
@@ -206,7 +208,7 @@ private:
     ItemJournal *journal = nullptr;
     QHash<const ItemData *, qint64> journalIds;
     ItemData *pendingItem = nullptr;
-    QVector<Reading> pendingReadings;
+    std::vector<Reading> pendingReadings;
     bool flushQueued = false;
     QThread *restoreThread = nullptr;
     std::shared_ptr<ItemJournal::Contents> restoredContents;

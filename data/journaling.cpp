@@ -147,12 +147,14 @@ void Widget::writeWholeJournal()
                 return;
             const qint64 id = journal->addItem(item->name(), item->type());
             journalIds.insert(item, id);
-            QVector<Reading> readings;
-            readings.reserve(item->readingCount());
-            for (int i = 0; i < item->readingCount(); ++i)
-                readings.append(item->reading(i));
-            if (!readings.isEmpty())
-                journal->appendReadings(id, readings);
+            const int count = item->readingCount();
+            if (count == 0)
+                return;
+            QVector<Reading> readings(count);
+            Reading *out = readings.data();
+            for (int i = 0; i < count; ++i)
+                out[i] = item->reading(i);
+            journal->appendReadings(id, readings);
         };
         write(top);
         for (int child = 0; child < itemModel->rowCount(top); ++child)
@@ -218,7 +220,7 @@ void Widget::journalReading(ItemData *item, const Reading &reading)
     if (item != pendingItem)
         flushJournal();
     pendingItem = item;
-    pendingReadings.append(reading);
+    pendingReadings.push_back(reading);
     // The readings that arrive in one pass of the event loop (a download
     // burst, an imported sheet) are written in one transaction.
     if (!flushQueued) {
@@ -230,9 +232,10 @@ void Widget::journalReading(ItemData *item, const Reading &reading)
 void Widget::flushJournal()
 {
     flushQueued = false;
-    if (!pendingItem || pendingReadings.isEmpty())
+    if (!pendingItem || pendingReadings.empty())
         return;
-    journal->appendReadings(journalIds.value(pendingItem), pendingReadings);
+    journal->appendReadings(journalIds.value(pendingItem),
+                            QVector<Reading>(pendingReadings.cbegin(), pendingReadings.cend()));
     pendingReadings.clear();
     pendingItem = nullptr;
 }
