@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <memory>
 
 // What a window shows of its items, to compare one run with the next.
@@ -53,6 +55,7 @@ private slots:
     void restartRestoresItemsExactly();
     void faultsAreToldAndTheWindowStarts_data();
     void faultsAreToldAndTheWindowStarts();
+    void fullDiskIsToldOnceAndCaughtUp();
 
 private:
     std::unique_ptr<Widget> openWindow(const QString &folder);
@@ -242,6 +245,42 @@ void TestJournaling::faultsAreToldAndTheWindowStarts()
     QCoreApplication::processEvents();
     if (fault == QLatin1String("locked"))
         QCOMPARE(ItemJournal::restore(otherCopy.path()).items.size(), 1);
+}
+
+void TestJournaling::fullDiskIsToldOnceAndCaughtUp()
+{
+    QTemporaryDir folder;
+    auto w = openWindow(folder.path());
+    const QString path = w->journal->path();
+
+    // A file size limit is a full disk to the journal; the signal that would
+    // end the process instead of failing the write is ignored meanwhile.
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = QFileInfo(path + QStringLiteral("-wal")).size() + 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    int recorded = 0;
+    while (recorded < 5000 && journalMessage(w.get()).isEmpty()) {
+        w->recordReading(reading(recorded++));
+        w->flushJournal();
+    }
+    for (int i = 0; i < 20; ++i) {
+        w->recordReading(reading(recorded++));
+        w->flushJournal();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY2(journalMessage(w.get()).contains(QLatin1String("cannot be written")), qPrintable(journalMessage(w.get())));
+    QCOMPARE(w->findChildren<QMessageBox *>().size(), 1);
+    QCOMPARE(w->activeItem->readingCount(), recorded);
+
+    w->recordReading(reading(recorded++));
+    w->flushJournal();
+    const ItemJournal::Contents contents = ItemJournal::restore(path);
+    QCOMPARE(contents.readings.value(w->journalIds.value(w->activeItem)).size(), recorded);
 }
 
 QTEST_MAIN(TestJournaling)
