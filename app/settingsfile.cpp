@@ -1,19 +1,10 @@
+#include "app/locations.h"
 #include "app/optionsfile.h"
 #include "app/widget.h"
 
 #include "ui_widget.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
-
-namespace {
-
-QString optionsPath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/options.xml");
-}
-
-} // namespace
 
 OptionValues Widget::optionValues() const
 {
@@ -30,7 +21,7 @@ void Widget::restoreSettings()
 {
     // Options absent from the file keep their current values.
     OptionValues values = optionValues();
-    if (!OptionsFile::load(optionsPath(), values))
+    if (!OptionsFile::load(Locations::programOptionsPath(), values))
         return;
 
     // Blocks absent from the file stay empty, which the toolkit rejects
@@ -53,6 +44,6 @@ void Widget::saveSettings()
     values.state = saveState(0);
     values.splitterState = ui->splitter->saveState();
     values.splitter2State = ui->splitter_2->saveState();
-    if (!OptionsFile::save(optionsPath(), values))
+    if (!OptionsFile::save(Locations::programOptionsPath(), values))
         QMessageBox::warning(this, QString(), tr("Can not open file."), QMessageBox::Ok);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/displayunit.h"
+#include "data/itemchartsource.h"
 #include "data/itemdata.h"
 #include "data/itemjournal.h"
 #include "device/dmmparam.h"
@@ -16,6 +17,8 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
+
 #include <vector>
 
 class DataModel;
@@ -141,6 +144,8 @@ private:
     void recordReading(const Reading &reading);
     // app/widget.cpp: the Options action.
     void editOptions();
+    // app/widget.cpp: the statistics never cut off a count or a value.
+    void fitStatisticsTable(const QFont &captionFont);
     // data/itemtree.cpp: ends recording (Start follows the connection).
     void stopRecording();
     // data/itemtree.cpp: the item actions offered for a tree row.
@@ -190,6 +195,8 @@ private:
     DataModel *dataModel = nullptr;
     QIcon measureIcon;
     TvItemModel *itemModel = nullptr;
+    // Times and labels of the four charts' points, by quantity.
+    std::vector<ItemChartSource> chartSources;
     QStandardItem *liveRootItem = nullptr;
     QList<ReportColumn> reportColumns;
 
@@ -213,5 +220,6 @@ private:
     QThread *restoreThread = nullptr;
     std::shared_ptr<ItemJournal::Contents> restoredContents;
     int m_tempUnit = 0;
-    QString m_tempUnitText;
+    // Items hold Celsius, so that is their unit until a logger says otherwise.
+    QString m_tempUnitText = QStringLiteral("℃");
 };
