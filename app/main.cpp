@@ -27,6 +27,7 @@ int main(int argc, char *argv[])
                        qtTranslator);
 
     Widget window;
+    window.openJournal(ItemJournal::defaultFolder());
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &app, &QApplication::closeAllWindows);
     window.show();
     openGlSkip.restore();

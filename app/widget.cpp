@@ -47,6 +47,7 @@ Widget::Widget(QWidget *parent)
 
 Widget::~Widget()
 {
+    closeJournal();
     if (dmmInf)
         dmmInf->close();
     // The table reads the active item, which the item model deletes with its

@@ -3,16 +3,22 @@
 #include "data/displayunit.h"
 #include "data/itemchartsource.h"
 #include "data/itemdata.h"
+#include "data/itemjournal.h"
 #include "device/dmmparam.h"
 #include "export/reportcolumn.h"
 #include "export/tableexport.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QPointer>
+#include <QVector>
+
+#include <memory>
+#include <vector>
 
 #include <vector>
 
@@ -23,6 +29,7 @@ class IDmm;
 class IMyDmm;
 class QAction;
 class QProgressDialog;
+class QThread;
 class QStandardItem;
 struct OptionValues;
 class SerialDeviceInf;
@@ -56,6 +63,11 @@ public:
     // Views of the active item (data/viewrefresh.cpp).
     void rebuildViews();
     void updateStatTable();
+
+    // Item journal (data/journaling.cpp): opens it in `folder`, puts the
+    // items of the last run in the tree and fills their readings in the
+    // background.
+    void openJournal(const QString &folder);
 
     // Lets the event loop run for msec milliseconds (export/exportactions.cpp).
     void delay(int msec);
@@ -139,6 +151,21 @@ private:
     void stopRecording();
     // data/itemtree.cpp: the item actions offered for a tree row.
     QList<QAction *> itemActions(const QModelIndex &index) const;
+    // data/journaling.cpp: each change of an item, written as it happens.
+    void journalItemAdded(ItemData *item);
+    void journalItemRemoved(ItemData *item);
+    void journalItemRenamed(ItemData *item);
+    void journalActiveItem();
+    void journalCleared(ItemData *item);
+    // Collected and written once the event loop comes round.
+    void journalReading(ItemData *item, const Reading &reading);
+    void flushJournal();
+    // Waits for the restored readings and puts them in their items.
+    void finishRestore();
+    void closeJournal();
+    void restoreItemTree();
+    void writeWholeJournal();
+    void showJournalMessage(const QString &text);
     // export/: the exports and the import.
     void exportXls();
     void exportXlsx();
@@ -157,6 +184,9 @@ private:
     friend class WidgetBench;
     friend class TestDeviceLink;
     friend class TestExportActions;
+    friend class TestJournaling;
+    friend class JournalCrashDriver;
+    friend class JournalWindowBench;
 
     Ui::Widget *ui = nullptr;
 
@@ -187,6 +217,13 @@ private:
     int displayCount = 0;
     QPointer<QProgressDialog> progressDialog;
     DlgSettings *settingsDialog = nullptr;
+    ItemJournal *journal = nullptr;
+    QHash<const ItemData *, qint64> journalIds;
+    ItemData *pendingItem = nullptr;
+    std::vector<Reading> pendingReadings;
+    bool flushQueued = false;
+    QThread *restoreThread = nullptr;
+    std::shared_ptr<ItemJournal::Contents> restoredContents;
     int m_tempUnit = 0;
     // Items hold Celsius, so that is their unit until a logger says otherwise.
     QString m_tempUnitText = QStringLiteral("℃");

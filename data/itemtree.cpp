@@ -20,7 +20,9 @@ void Widget::newItem(QString name, ItemData::DataType type)
     stopRecording();
     auto *row = new QStandardItem(measureIcon, name);
     liveRootItem->appendRow(row);
-    row->setData(QVariant::fromValue(new ItemData(name, type)), TvItemModel::ItemDataRole);
+    auto *item = new ItemData(name, type);
+    row->setData(QVariant::fromValue(item), TvItemModel::ItemDataRole);
+    journalItemAdded(item);
 
     const QModelIndex index = row->index();
     itemSetToActive(index);
@@ -48,6 +50,7 @@ void Widget::itemSetToActive(QModelIndex index)
     stopRecording();
     if (item->type() == ItemData::StoreRoot)
         ui->actionStart->setEnabled(false);
+    journalActiveItem();
     rebuildViews();
 }
 
@@ -126,6 +129,7 @@ void Widget::on_actionItemDelete_triggered()
                                                    QItemSelectionModel::Clear);
     // The row goes before the item so that no view can reach a deleted item.
     itemModel->removeRow(row, index.parent());
+    journalItemRemoved(item);
     delete item;
     if (wasActive)
         itemSetToActive(ui->tvItems->currentIndex());
@@ -142,6 +146,7 @@ void Widget::on_actionItemRename_triggered()
     if (name.isEmpty())
         return;
     TvItemModel::itemAt(index)->setName(name);
+    journalItemRenamed(TvItemModel::itemAt(index));
     ui->tvItems->update(index);
     stopRecording();
 }

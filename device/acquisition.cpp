@@ -59,7 +59,9 @@ void Widget::slotDmmDisplay(const DmmData *data)
 
 void Widget::recordReading(const Reading &reading)
 {
+    finishRestore();
     activeItem->append(reading);
+    journalReading(activeItem, reading);
     updateStatistics(activeItem, reading);
     // A download lets the table go before it empties the item it shows.
     if (dataModel->item() == activeItem)

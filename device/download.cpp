@@ -33,8 +33,11 @@ void Widget::slotUpdateStoreCount(int count)
     for (DMMChart *chart : {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb})
         chart->clearPoints();
     const QModelIndex storeRow = itemModel->index(0, 0);
-    if (auto *store = storeRow.data(TvItemModel::ItemDataRole).value<ItemData *>())
+    finishRestore();
+    if (auto *store = storeRow.data(TvItemModel::ItemDataRole).value<ItemData *>()) {
         store->clear();
+        journalCleared(store);
+    }
     ui->tvItems->setCurrentIndex(storeRow);
     itemSetToActive(storeRow);
 

@@ -304,6 +304,7 @@ void Widget::importXls()
         reading.setValue(QuantityDewPoint, dmm->makeValue(values.dewPoint, QuantityDewPoint, 0));
         reading.setValue(QuantityWetBulb, dmm->makeValue(values.wetBulb, QuantityWetBulb, 0));
         activeItem->append(reading);
+        journalReading(activeItem, reading);
         updateStatistics(activeItem, reading);
     }
     if (!imported.shortRow)

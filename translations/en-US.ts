@@ -415,6 +415,26 @@
         <translation>Are you sure you want to delete this item?</translation>
     </message>
     <message>
+        <source>The item journal cannot be written (%1). Recording goes on in memory; the journal is written again as soon as the disk allows.</source>
+        <translation>The item journal cannot be written (%1). Recording continues in memory; the journal will be written again as soon as the disk allows.</translation>
+    </message>
+    <message>
+        <source>The item journal in %1 is in use by another copy of the program. The items of this run are not kept.</source>
+        <translation>The item journal in %1 is in use by another copy of the program. The items of this run will not be kept.</translation>
+    </message>
+    <message>
+        <source>The item journal in %1 cannot be opened. The items of this run are not kept.</source>
+        <translation>The item journal in %1 cannot be opened. The items of this run will not be kept.</translation>
+    </message>
+    <message>
+        <source>The item journal was damaged and has been moved to %1. A new journal has been started.</source>
+        <translation>The item journal was damaged and has been moved to %1. A new journal has been started.</translation>
+    </message>
+    <message>
+        <source>The item journal was damaged; the readings that could be read have been restored. It has been moved to %1 and a new journal has been started.</source>
+        <translation>The item journal was damaged; the readings that could be read have been restored. It has been moved to %1 and a new journal has been started.</translation>
+    </message>
+    <message>
         <source>New name:</source>
         <translation>New name:</translation>
     </message>

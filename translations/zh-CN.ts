@@ -415,6 +415,26 @@
         <translation>确定要删除此项吗？</translation>
     </message>
     <message>
+        <source>The item journal cannot be written (%1). Recording goes on in memory; the journal is written again as soon as the disk allows.</source>
+        <translation>无法写入项目日志（%1）。记录在内存中继续；磁盘允许时将重新写入日志。</translation>
+    </message>
+    <message>
+        <source>The item journal in %1 is in use by another copy of the program. The items of this run are not kept.</source>
+        <translation>%1 中的项目日志正被本程序的另一个副本使用。本次运行的项目将不会被保存。</translation>
+    </message>
+    <message>
+        <source>The item journal in %1 cannot be opened. The items of this run are not kept.</source>
+        <translation>无法打开 %1 中的项目日志。本次运行的项目将不会被保存。</translation>
+    </message>
+    <message>
+        <source>The item journal was damaged and has been moved to %1. A new journal has been started.</source>
+        <translation>项目日志已损坏，已移至 %1。已新建一个日志。</translation>
+    </message>
+    <message>
+        <source>The item journal was damaged; the readings that could be read have been restored. It has been moved to %1 and a new journal has been started.</source>
+        <translation>项目日志已损坏；可读取的读数已恢复。该日志已移至 %1，并已新建一个日志。</translation>
+    </message>
+    <message>
         <source>New name:</source>
         <translation>新名称：</translation>
     </message>

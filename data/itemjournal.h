@@ -1,0 +1,128 @@
+#pragma once
+
+#include "reading.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class WalSyncer;
+
+// The measure items kept on disk as they change, so that a crash or a closed
+// window loses nothing: an SQLite database in WAL mode, one row per item and
+// one per reading. Every change is one transaction; a change that cannot be
+// written stays in a backlog in memory and is retried with the next change.
+class ItemJournal : public QObject
+{
+    Q_OBJECT
+public:
+    enum class OpenState {
+        Closed,
+        Opened,     // an existing journal, or a fresh one in an empty folder
+        MovedAside, // the journal was damaged or unreadable; a fresh one replaced it
+        Locked,     // another copy of the program holds it; running without
+        Unavailable // neither the journal nor a fresh one could be opened
+    };
+
+    struct Item
+    {
+        qint64 id = 0;
+        QString name;
+        int type = 0;
+    };
+
+    // Everything a journal holds, as `restore` reads it.
+    struct Contents
+    {
+        QVector<Item> items; // in the order they were added
+        QHash<qint64, QVector<Reading>> readings;
+        bool damaged = false;
+    };
+
+    static QString defaultFolder();
+    static QString fileName() { return QStringLiteral("items.sqlite"); }
+
+    explicit ItemJournal(QObject *parent = nullptr);
+    ~ItemJournal() override;
+
+    // Opens the journal in `folder`, creating the folder and the file when
+    // missing. Reads the items, not their readings.
+    OpenState open(const QString &folder);
+    void close();
+    OpenState state() const { return m_state; }
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+    // Where a damaged journal was moved (MovedAside).
+    QString movedAsidePath() const { return m_movedAsidePath; }
+
+    QVector<Item> items() const { return m_items; }
+    qint64 activeItem() const { return m_activeItem; }
+
+    // Reads every item with its readings through a connection of its own, so
+    // it can run in a worker thread while this journal stays untouched.
+    static Contents restore(const QString &path);
+
+    // Moves the open journal aside, as open does with a damaged one, and
+    // starts a fresh one; the backlog is dropped (the caller writes anew).
+    bool startFresh();
+
+    // The changes. Ids are handed out even while nothing can be written.
+    qint64 addItem(const QString &name, int type);
+    void renameItem(qint64 id, const QString &name);
+    void removeItem(qint64 id);
+    void setActiveItem(qint64 id);
+    void appendReading(qint64 id, const Reading &reading);
+    // A download burst or an imported sheet: one transaction.
+    void appendReadings(qint64 id, const QVector<Reading> &readings);
+    void clearReadings(qint64 id);
+
+    // Changes waiting for the disk.
+    int backlogSize() const { return m_backlog.size(); }
+    bool writeFailing() const { return m_failing; }
+
+signals:
+    // Once when writing starts to fail, with SQLite's reason.
+    void writeFailed(const QString &reason);
+    // When the backlog has been written after a failure.
+    void writeRecovered();
+
+private:
+    struct Change
+    {
+        enum Kind { AddItem, RenameItem, RemoveItem, SetActive, AppendReadings, ClearReadings };
+        Kind kind = AddItem;
+        qint64 id = 0;
+        QString name;
+        int type = 0;
+        QVector<Reading> readings;
+    };
+
+    OpenState openFile();
+    bool isJournal();
+    bool prepareSchema();
+    bool readItems();
+    bool moveAside();
+    void enqueue(Change change);
+    void flush();
+    bool write(const Change &change);
+    bool exec(const char *sql);
+    sqlite3_stmt *statement(int which, const char *sql);
+    void finalizeStatements();
+
+    sqlite3 *m_db = nullptr;
+    int m_lockFd = -1;
+    OpenState m_state = OpenState::Closed;
+    QString m_folder;
+    QString m_path;
+    QString m_movedAsidePath;
+    QVector<Item> m_items;
+    qint64 m_activeItem = 0;
+    qint64 m_nextId = 1;
+    QVector<Change> m_backlog;
+    bool m_failing = false;
+    sqlite3_stmt *m_statements[8] = {};
+    WalSyncer *m_walSyncer = nullptr;
+};

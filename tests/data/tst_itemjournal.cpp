@@ -1,0 +1,350 @@
+#include "data/itemjournal.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <limits>
+#include <sys/resource.h>
+
+namespace {
+
+Reading makeReading(qint64 msecs, double base)
+{
+    Reading reading;
+    reading.msecs = msecs;
+    for (int quantity = 0; quantity < QuantityCount; ++quantity)
+        reading.values[quantity] = base + quantity * 0.1;
+    return reading;
+}
+
+// Bit for bit, except that every NaN is one NaN.
+bool sameReading(const Reading &a, const Reading &b)
+{
+    for (int quantity = 0; quantity < QuantityCount; ++quantity) {
+        const double x = a.values[quantity];
+        const double y = b.values[quantity];
+        if (std::isnan(x) != std::isnan(y))
+            return false;
+        if (!std::isnan(x) && std::memcmp(&x, &y, sizeof x) != 0)
+            return false;
+        if (a.codes[quantity] != b.codes[quantity])
+            return false;
+    }
+    return a.msecs == b.msecs && a.storeNo == b.storeNo && a.store == b.store;
+}
+
+QStringList movedAsideFiles(const QString &folder)
+{
+    return QDir(folder).entryList({ItemJournal::fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+}
+
+// A table column needs a registered type of its own.
+struct ReadingRow
+{
+    Reading reading;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(ReadingRow)
+
+class TestItemJournal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readingsComeBackIdentical_data();
+    void readingsComeBackIdentical();
+    void itemsComeBackInOrderWithTheActiveOne();
+    void deletedItemLeavesNothingBehind();
+    void damagedJournalIsMovedAsideAndReplaced_data();
+    void damagedJournalIsMovedAsideAndReplaced();
+    void damagedPagesFoundWhileRestoring();
+    void secondCopyFindsItLocked();
+    void folderThatCannotBeMadeLeavesNoJournal();
+    void fullDiskKeepsBacklogAndRetries();
+    void diskCostPerReading();
+};
+
+void TestItemJournal::readingsComeBackIdentical_data()
+{
+    QTest::addColumn<ReadingRow>("row");
+
+    Reading plain = makeReading(1797465600123, 21.3);
+    QTest::newRow("decimal fractions") << ReadingRow{plain};
+    Reading awkward = makeReading(-1, 0.0);
+    awkward.values[0] = -0.0;
+    awkward.values[1] = std::numeric_limits<double>::denorm_min();
+    awkward.values[2] = -std::numeric_limits<double>::infinity();
+    awkward.values[3] = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("negative zero, denormal, infinity, NaN") << ReadingRow{awkward};
+    Reading integral = makeReading(0, 100.0);
+    QTest::newRow("integral values") << ReadingRow{integral};
+    Reading record = makeReading(std::numeric_limits<qint64>::max(), -40.0);
+    record.store = true;
+    record.storeNo = 65535;
+    record.codes[0] = -7;
+    record.codes[3] = std::numeric_limits<qint32>::max();
+    QTest::newRow("downloaded record, extreme codes") << ReadingRow{record};
+}
+
+void TestItemJournal::readingsComeBackIdentical()
+{
+    QFETCH(ReadingRow, row);
+    const Reading reading = row.reading;
+    QTemporaryDir folder;
+    qint64 id;
+    {
+        ItemJournal journal;
+        QCOMPARE(journal.open(folder.path()), ItemJournal::OpenState::Opened);
+        id = journal.addItem(QStringLiteral("Measure1"), 1);
+        journal.appendReading(id, makeReading(1, 1.0));
+        journal.appendReadings(id, {reading, reading});
+    }
+    const ItemJournal::Contents contents = ItemJournal::restore(QDir(folder.path()).filePath(ItemJournal::fileName()));
+    QVERIFY(!contents.damaged);
+    const QVector<Reading> readings = contents.readings.value(id);
+    QCOMPARE(readings.size(), 3);
+    QVERIFY(sameReading(readings.at(0), makeReading(1, 1.0)));
+    QVERIFY(sameReading(readings.at(1), reading));
+    QVERIFY(sameReading(readings.at(2), reading));
+}
+
+void TestItemJournal::itemsComeBackInOrderWithTheActiveOne()
+{
+    QTemporaryDir folder;
+    qint64 store, hall, cellar;
+    {
+        ItemJournal journal;
+        journal.open(folder.path());
+        store = journal.addItem(QStringLiteral("Store Data"), 3);
+        hall = journal.addItem(QStringLiteral("Measure1"), 1);
+        const qint64 gone = journal.addItem(QStringLiteral("Measure2"), 1);
+        cellar = journal.addItem(QStringLiteral("Import1"), 2);
+        journal.renameItem(hall, QStringLiteral("Hall ℃ 大厅"));
+        journal.removeItem(gone);
+        journal.setActiveItem(cellar);
+        journal.setActiveItem(hall);
+    }
+    ItemJournal journal;
+    QCOMPARE(journal.open(folder.path()), ItemJournal::OpenState::Opened);
+    const QVector<ItemJournal::Item> items = journal.items();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items.at(0).id, store);
+    QCOMPARE(items.at(0).type, 3);
+    QCOMPARE(items.at(1).id, hall);
+    QCOMPARE(items.at(1).name, QStringLiteral("Hall ℃ 大厅"));
+    QCOMPARE(items.at(2).id, cellar);
+    QCOMPARE(items.at(2).type, 2);
+    QCOMPARE(journal.activeItem(), hall);
+    // Ids are never reused, or a new item would inherit a deleted one's place.
+    QVERIFY(journal.addItem(QStringLiteral("Measure3"), 1) > cellar);
+}
+
+void TestItemJournal::deletedItemLeavesNothingBehind()
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(ItemJournal::fileName());
+    ItemJournal journal;
+    journal.open(folder.path());
+    const qint64 kept = journal.addItem(QStringLiteral("Measure1"), 1);
+    const qint64 deleted = journal.addItem(QStringLiteral("Measure2"), 1);
+    const qint64 store = journal.addItem(QStringLiteral("Store Data"), 3);
+    journal.appendReadings(kept, {makeReading(1, 1.0), makeReading(2, 2.0)});
+    journal.appendReadings(deleted, {makeReading(3, 3.0)});
+    journal.appendReadings(store, {makeReading(4, 4.0)});
+    journal.removeItem(deleted);
+    // A new download empties "Store Data" first.
+    journal.clearReadings(store);
+    journal.appendReadings(store, {makeReading(5, 5.0)});
+
+    const ItemJournal::Contents contents = ItemJournal::restore(path);
+    QCOMPARE(contents.items.size(), 2);
+    QVERIFY(!contents.readings.contains(deleted));
+    QCOMPARE(contents.readings.value(kept).size(), 2);
+    QCOMPARE(contents.readings.value(store).size(), 1);
+    QCOMPARE(contents.readings.value(store).at(0).msecs, 5);
+}
+
+void TestItemJournal::damagedJournalIsMovedAsideAndReplaced_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("text file") << QStringLiteral("not-a-database.sqlite");
+    QTest::newRow("header cut short") << QStringLiteral("truncated-header.sqlite");
+    QTest::newRow("database of another program") << QStringLiteral("foreign-schema.sqlite");
+}
+
+void TestItemJournal::damagedJournalIsMovedAsideAndReplaced()
+{
+    QFETCH(QString, fixture);
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(ItemJournal::fileName());
+    const QString source = QFINDTESTDATA(QStringLiteral("fixtures/") + fixture);
+    QVERIFY(QFile::copy(source, path));
+
+    ItemJournal journal;
+    QCOMPARE(journal.open(folder.path()), ItemJournal::OpenState::MovedAside);
+    QVERIFY(journal.items().isEmpty());
+    // Kept, byte for byte, for whoever wants to rescue it.
+    QFile aside(journal.movedAsidePath());
+    QFile original(source);
+    QVERIFY(aside.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), original.readAll());
+    QCOMPARE(movedAsideFiles(folder.path()).size(), 1);
+
+    const qint64 id = journal.addItem(QStringLiteral("Measure1"), 1);
+    journal.appendReading(id, makeReading(1, 1.0));
+    QVERIFY(!journal.writeFailing());
+    QCOMPARE(ItemJournal::restore(path).readings.value(id).size(), 1);
+}
+
+void TestItemJournal::damagedPagesFoundWhileRestoring()
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(ItemJournal::fileName());
+    qint64 id;
+    {
+        ItemJournal journal;
+        journal.open(folder.path());
+        id = journal.addItem(QStringLiteral("Measure1"), 1);
+        QVector<Reading> readings;
+        for (int i = 0; i < 5000; ++i)
+            readings.append(makeReading(i, i * 0.5));
+        journal.appendReadings(id, readings);
+    }
+    // Closing checkpointed the log into the file; spoil pages in its middle.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.size() > 16 * 4096);
+    file.seek(8 * 4096);
+    file.write(QByteArray(4 * 4096, '\x5a'));
+    file.close();
+
+    ItemJournal journal;
+    QCOMPARE(journal.open(folder.path()), ItemJournal::OpenState::Opened);
+    const ItemJournal::Contents contents = ItemJournal::restore(path);
+    QVERIFY(contents.damaged);
+    QVERIFY(journal.startFresh());
+    QCOMPARE(journal.state(), ItemJournal::OpenState::MovedAside);
+    QCOMPARE(movedAsideFiles(folder.path()).size(), 1);
+    QVERIFY(!ItemJournal::restore(path).damaged);
+}
+
+void TestItemJournal::secondCopyFindsItLocked()
+{
+    QTemporaryDir folder;
+    ItemJournal first;
+    QCOMPARE(first.open(folder.path()), ItemJournal::OpenState::Opened);
+    const qint64 id = first.addItem(QStringLiteral("Measure1"), 1);
+
+    ItemJournal second;
+    QCOMPARE(second.open(folder.path()), ItemJournal::OpenState::Locked);
+    QVERIFY(!second.isOpen());
+    second.addItem(QStringLiteral("intruder"), 1);
+    second.appendReading(id, makeReading(9, 9.0));
+    first.appendReading(id, makeReading(1, 1.0));
+
+    const ItemJournal::Contents contents = ItemJournal::restore(first.path());
+    QCOMPARE(contents.items.size(), 1);
+    QCOMPARE(contents.readings.value(id).size(), 1);
+    QCOMPARE(contents.readings.value(id).at(0).msecs, 1);
+    QVERIFY(movedAsideFiles(folder.path()).isEmpty());
+
+    first.close();
+    QCOMPARE(second.open(folder.path()), ItemJournal::OpenState::Opened);
+}
+
+void TestItemJournal::folderThatCannotBeMadeLeavesNoJournal()
+{
+    QTemporaryDir folder;
+    const QString blocker = QDir(folder.path()).filePath(QStringLiteral("plain-file"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    ItemJournal journal;
+    QCOMPARE(journal.open(blocker + QStringLiteral("/HB752")), ItemJournal::OpenState::Unavailable);
+    QVERIFY(!journal.isOpen());
+    QSignalSpy failed(&journal, &ItemJournal::writeFailed);
+    const qint64 first = journal.addItem(QStringLiteral("Measure1"), 1);
+    journal.appendReading(first, makeReading(1, 1.0));
+    QVERIFY(journal.addItem(QStringLiteral("Measure2"), 1) != first);
+    QCOMPARE(failed.count(), 0);
+}
+
+void TestItemJournal::fullDiskKeepsBacklogAndRetries()
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(ItemJournal::fileName());
+    ItemJournal journal;
+    journal.open(folder.path());
+    const qint64 id = journal.addItem(QStringLiteral("Measure1"), 1);
+    QSignalSpy failed(&journal, &ItemJournal::writeFailed);
+    QSignalSpy recovered(&journal, &ItemJournal::writeRecovered);
+
+    // A file size limit is a full disk to the writer; the signal that would
+    // end the process instead of failing the write is ignored meanwhile.
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = QFileInfo(path + QStringLiteral("-wal")).size() + 64 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int appended = 0;
+    while (!journal.writeFailing() && appended < 100000)
+        journal.appendReading(id, makeReading(appended, appended + 0.25)), ++appended;
+    for (int i = 0; i < 50; ++i)
+        journal.appendReading(id, makeReading(appended, appended + 0.25)), ++appended;
+    const bool stillFailing = journal.writeFailing();
+    const int backlog = journal.backlogSize();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(stillFailing);
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(backlog > 0);
+    QCOMPARE(recovered.count(), 0);
+
+    journal.appendReading(id, makeReading(appended, appended + 0.25));
+    ++appended;
+    QCOMPARE(recovered.count(), 1);
+    QCOMPARE(journal.backlogSize(), 0);
+    const QVector<Reading> readings = ItemJournal::restore(path).readings.value(id);
+    QCOMPARE(readings.size(), appended);
+    for (int i = 0; i < appended; ++i)
+        QVERIFY2(sameReading(readings.at(i), makeReading(i, i + 0.25)), qPrintable(QString::number(i)));
+}
+
+void TestItemJournal::diskCostPerReading()
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(ItemJournal::fileName());
+    const int count = 50000;
+    {
+        ItemJournal journal;
+        journal.open(folder.path());
+        const qint64 id = journal.addItem(QStringLiteral("Measure1"), 1);
+        QVector<Reading> burst;
+        for (int i = 0; i < count; ++i) {
+            Reading reading = makeReading(1797465600000 + i * 500LL, 20.0 + std::sin(i) * 3.3);
+            reading.codes[0] = reading.codes[1] = reading.codes[2] = reading.codes[3] = 3;
+            burst.append(reading);
+            if (burst.size() == 100) {
+                journal.appendReadings(id, burst);
+                burst.clear();
+            }
+        }
+    }
+    const double perReading = double(QFileInfo(path).size()) / count;
+    qInfo("%.1f bytes per reading", perReading);
+    QVERIFY2(perReading <= 64.0, qPrintable(QString::number(perReading)));
+}
+
+QTEST_GUILESS_MAIN(TestItemJournal)
+#include "tst_itemjournal.moc"

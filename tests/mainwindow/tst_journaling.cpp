@@ -1,0 +1,287 @@
+#include "app/widget.h"
+#include "data/datamodel.h"
+#include "data/itemjournal.h"
+#include "data/tvitemmodel.h"
+#include "fakemydmm.h"
+#include "modaldriver.h"
+#include "ui_widget.h"
+
+#include <QAbstractButton>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStandardItem>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <memory>
+
+// What a window shows of its items, to compare one run with the next.
+struct ItemSnapshot
+{
+    QString name;
+    int type = 0;
+    bool active = false;
+    QByteArray readings; // every field of every reading
+    QByteArray stats;    // the four ItemStat records
+
+    bool operator==(const ItemSnapshot &other) const
+    {
+        return name == other.name && type == other.type && active == other.active && readings == other.readings
+            && stats == other.stats;
+    }
+};
+
+namespace QTest {
+template<>
+char *toString(const ItemSnapshot &item)
+{
+    return qstrdup(QStringLiteral("%1 type %2%3, %4 bytes of readings")
+                       .arg(item.name)
+                       .arg(item.type)
+                       .arg(item.active ? QStringLiteral(" active") : QString())
+                       .arg(item.readings.size())
+                       .toUtf8());
+}
+} // namespace QTest
+
+class TestJournaling : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void restartRestoresItemsExactly();
+    void faultsAreToldAndTheWindowStarts_data();
+    void faultsAreToldAndTheWindowStarts();
+    void fullDiskIsToldOnceAndCaughtUp();
+
+private:
+    std::unique_ptr<Widget> openWindow(const QString &folder);
+    static QList<ItemSnapshot> snapshot(Widget *w);
+    static Reading reading(int i, bool store = false);
+    static ModalDriver::Step answer(const QString &text);
+    static QString journalMessage(Widget *w);
+
+    // Declared before the windows, which borrow it.
+    FakeMyDmm dmm;
+};
+
+std::unique_ptr<Widget> TestJournaling::openWindow(const QString &folder)
+{
+    auto w = std::make_unique<Widget>();
+    w->myDmmInf = &dmm;
+    w->m_tempUnitText = QStringLiteral("\u2103");
+    w->openJournal(folder);
+    return w;
+}
+
+Reading TestJournaling::reading(int i, bool store)
+{
+    Reading r;
+    r.msecs = 1797465600000 + i * 1000LL;
+    r.values[0] = 20.0 + i * 0.1;
+    r.values[1] = 45.0 - i * 0.3;
+    r.values[2] = r.values[0] - 6.0 / 7.0;
+    r.values[3] = r.values[0] - 1.0 / 3.0;
+    r.store = store;
+    r.storeNo = store ? i + 1 : 0;
+    return r;
+}
+
+// A double as its bit pattern: "identical" means to the last bit.
+static quint64 bits(double value)
+{
+    quint64 pattern;
+    std::memcpy(&pattern, &value, sizeof pattern);
+    return pattern;
+}
+
+QList<ItemSnapshot> TestJournaling::snapshot(Widget *w)
+{
+    QList<ItemSnapshot> items;
+    const auto take = [&items](const QModelIndex &index) {
+        const ItemData *item = TvItemModel::itemAt(index);
+        ItemSnapshot s;
+        s.name = item->name();
+        s.type = item->type();
+        s.active = index.data(TvItemModel::ActiveRole).toBool();
+        // Field by field: the records' padding bytes are undefined.
+        QDataStream readings(&s.readings, QIODevice::WriteOnly);
+        for (int i = 0; i < item->readingCount(); ++i) {
+            const Reading &r = item->reading(i);
+            readings << r.msecs << r.storeNo << r.store;
+            for (int q = 0; q < QuantityCount; ++q)
+                readings << bits(r.values[q]) << r.codes[q];
+        }
+        QDataStream stats(&s.stats, QIODevice::WriteOnly);
+        for (int q = 0; q < QuantityCount; ++q) {
+            const ItemStat *stat = item->stat(q);
+            stats << stat->count << bits(stat->min) << bits(stat->max) << bits(stat->sum) << bits(stat->avg);
+        }
+        items.append(s);
+    };
+    take(w->itemModel->index(0, 0));
+    for (int child = 0; child < w->liveRootItem->rowCount(); ++child)
+        take(w->liveRootItem->child(child)->index());
+    return items;
+}
+
+ModalDriver::Step TestJournaling::answer(const QString &text)
+{
+    return [text](QWidget *modal) {
+        if (auto *input = qobject_cast<QInputDialog *>(modal)) {
+            input->setTextValue(text);
+            input->accept();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            box->button(QMessageBox::Yes)->click();
+        }
+    };
+}
+
+QString TestJournaling::journalMessage(Widget *w)
+{
+    const auto *box = w->findChild<QMessageBox *>();
+    return box ? box->text() : QString();
+}
+
+void TestJournaling::restartRestoresItemsExactly()
+{
+    QTemporaryDir folder;
+    QList<ItemSnapshot> before;
+    {
+        auto w = openWindow(folder.path());
+        QCOMPARE(w->journal->state(), ItemJournal::OpenState::Opened);
+        for (int i = 0; i < 5; ++i)
+            w->recordReading(reading(i));
+        // A download into "Store Data", which is emptied first.
+        w->itemSetToActive(w->itemModel->index(0, 0));
+        w->recordReading(reading(99, true));
+        ItemData *store = TvItemModel::itemAt(w->itemModel->index(0, 0));
+        store->clear();
+        w->journalCleared(store);
+        for (int i = 0; i < 3; ++i)
+            w->recordReading(reading(i, true));
+
+        {
+            ModalDriver driver({answer(QStringLiteral("Cellar")), answer(QString()), answer(QStringLiteral("Gone")),
+                                answer(QString())});
+            w->ui->actionItemNew->trigger();
+            for (int i = 10; i < 14; ++i)
+                w->recordReading(reading(i));
+            w->ui->actionItemRename->trigger(); // "Cellar" is current: renamed below
+            w->ui->actionItemNew->trigger();
+            w->recordReading(reading(20));
+            w->ui->actionItemDelete->trigger(); // "Gone", with its reading
+            QCOMPARE(driver.unexpected(), 0);
+        }
+        // Rename answered with an empty text: nothing changed.
+        {
+            ModalDriver driver({answer(QStringLiteral("Hall \u2103"))});
+            w->ui->tvItems->setCurrentIndex(w->liveRootItem->child(0)->index());
+            w->ui->actionItemRename->trigger();
+            QCOMPARE(driver.remaining(), 0);
+        }
+        w->itemSetToActive(w->liveRootItem->child(1)->index());
+        before = snapshot(w.get());
+    }
+    QCOMPARE(before.size(), 3);
+    QCOMPARE(before.at(1).name, QStringLiteral("Hall \u2103"));
+    QCOMPARE(before.at(2).name, QStringLiteral("Cellar"));
+    QVERIFY(before.at(2).active);
+
+    auto w = openWindow(folder.path());
+    QTRY_VERIFY(!w->restoreThread);
+    QCOMPARE(snapshot(w.get()), before);
+    QCOMPARE(w->activeItem, TvItemModel::itemAt(w->liveRootItem->child(1)->index()));
+    QCOMPARE(w->dataModel->rowCount(), 4);
+    QVERIFY(journalMessage(w.get()).isEmpty());
+
+    // A third run sees what the second one added.
+    w->recordReading(reading(30));
+    before = snapshot(w.get());
+    w.reset();
+    w = openWindow(folder.path());
+    QTRY_VERIFY(!w->restoreThread);
+    QCOMPARE(snapshot(w.get()), before);
+}
+
+void TestJournaling::faultsAreToldAndTheWindowStarts_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("locked by another copy") << "locked" << "in use by another copy";
+    QTest::newRow("damaged file") << "damaged" << "was damaged and has been moved";
+    QTest::newRow("folder cannot be made") << "unavailable" << "cannot be opened";
+}
+
+void TestJournaling::faultsAreToldAndTheWindowStarts()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QTemporaryDir root;
+    QString folder = root.path();
+    ItemJournal otherCopy;
+    if (fault == QLatin1String("locked")) {
+        QCOMPARE(otherCopy.open(folder), ItemJournal::OpenState::Opened);
+        otherCopy.addItem(QStringLiteral("Theirs"), ItemData::LiveItem);
+    } else if (fault == QLatin1String("damaged")) {
+        QFile file(QDir(folder).filePath(ItemJournal::fileName()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a journal at all");
+    } else {
+        QFile file(QDir(folder).filePath(QStringLiteral("plain-file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        folder = file.fileName();
+    }
+
+    auto w = openWindow(folder);
+    QVERIFY2(journalMessage(w.get()).contains(message), qPrintable(journalMessage(w.get())));
+    QCOMPARE(w->liveRootItem->rowCount(), 1);
+    QCOMPARE(w->activeItem->name(), QStringLiteral("Measure1"));
+    w->recordReading(reading(1));
+    QCOMPARE(w->activeItem->readingCount(), 1);
+    QCoreApplication::processEvents();
+    if (fault == QLatin1String("locked"))
+        QCOMPARE(ItemJournal::restore(otherCopy.path()).items.size(), 1);
+}
+
+void TestJournaling::fullDiskIsToldOnceAndCaughtUp()
+{
+    QTemporaryDir folder;
+    auto w = openWindow(folder.path());
+    const QString path = w->journal->path();
+
+    // A file size limit is a full disk to the journal; the signal that would
+    // end the process instead of failing the write is ignored meanwhile.
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = QFileInfo(path + QStringLiteral("-wal")).size() + 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    int recorded = 0;
+    while (recorded < 5000 && journalMessage(w.get()).isEmpty()) {
+        w->recordReading(reading(recorded++));
+        w->flushJournal();
+    }
+    for (int i = 0; i < 20; ++i) {
+        w->recordReading(reading(recorded++));
+        w->flushJournal();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY2(journalMessage(w.get()).contains(QLatin1String("cannot be written")), qPrintable(journalMessage(w.get())));
+    QCOMPARE(w->findChildren<QMessageBox *>().size(), 1);
+    QCOMPARE(w->activeItem->readingCount(), recorded);
+
+    w->recordReading(reading(recorded++));
+    w->flushJournal();
+    const ItemJournal::Contents contents = ItemJournal::restore(path);
+    QCOMPARE(contents.readings.value(w->journalIds.value(w->activeItem)).size(), recorded);
+}
+
+QTEST_MAIN(TestJournaling)
+#include "tst_journaling.moc"
