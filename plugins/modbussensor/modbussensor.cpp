@@ -426,5 +426,7 @@ void ModbusSensor::watchPorts()
     if (signature == m_portsSignature)
         return;
     m_portsSignature = signature;
-    emit usbRefreshed();
+    // Queued behind the closed() of a connection that just ended, so the
+    // window's Connect follows the port list and is not re-enabled after it.
+    QMetaObject::invokeMethod(this, [this] { emit usbRefreshed(); }, Qt::QueuedConnection);
 }
