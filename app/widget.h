@@ -2,6 +2,7 @@
 
 #include "data/displayunit.h"
 #include "data/itemdata.h"
+#include "data/summarytable.h"
 #include "device/dmmparam.h"
 #include "export/reportcolumn.h"
 
@@ -11,6 +12,8 @@
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QPointer>
+
+#include <optional>
 
 class DataModel;
 class DlgSettings;
@@ -52,6 +55,8 @@ public:
     // Views of the active item (data/viewrefresh.cpp).
     void rebuildViews();
     void updateStatTable();
+    // The Summary tab: excursions and MKT of the active item (data/summaryview.cpp).
+    void updateSummaryTable();
 
     // Lets the event loop run for msec milliseconds (export/exportactions.cpp).
     void delay(int msec);
@@ -138,6 +143,8 @@ private:
     void exportPdf();
     void importXls();
     void cycleChartTabs();
+    // The active item's summary in the reports' English texts.
+    SummaryTable::Texts exportedSummary() const;
     void exportChartPictures();
 
     // Tests of the window reach its state directly.
@@ -177,4 +184,7 @@ private:
     DlgSettings *settingsDialog = nullptr;
     int m_tempUnit = 0;
     QString m_tempUnitText;
+    // The alarm limits of the last parameter record; recording and download
+    // attach them to the active item's next readings.
+    std::optional<AlarmLimits> receivedLimits;
 };

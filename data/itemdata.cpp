@@ -1,6 +1,7 @@
 #include "itemdata.h"
 
 #include "dmmdata.h"
+#include "reading.h"
 
 ItemData::ItemData(const QString &name, DataType type, QObject *parent)
     : QObject(parent), m_name(name), m_type(type)
@@ -35,6 +36,7 @@ void ItemData::addToStatistics(const DmmData *reading)
         s.sum += v;
         s.avg = s.sum / s.count;
     }
+    m_excursions.add(Reading::fromDmmData(*reading), m_limitHistory.limitsAt(m_readings.size() - 1));
 }
 
 ItemStat *ItemData::stat(int quantity)
@@ -53,4 +55,6 @@ void ItemData::clear()
     m_readings.clear();
     for (ItemStat &s : m_stats)
         s = ItemStat();
+    m_limitHistory.clear();
+    m_excursions.clear();
 }

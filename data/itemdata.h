@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/alarmlimits.h"
+#include "data/excursionsummary.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -40,13 +43,21 @@ public:
     void addToStatistics(const DmmData *reading);
     ItemStat *stat(int quantity);
     const ItemStat *stat(int quantity) const;
-    // Deletes every reading and zeroes the statistics.
+    // Deletes every reading and zeroes the statistics, limits and excursions.
     void clear();
+
+    // The alarm limits in force from the next reading on.
+    void applyLimits(const AlarmLimits &limits) { m_limitHistory.setFrom(m_readings.size(), limits); }
+    const LimitHistory &limitHistory() const { return m_limitHistory; }
+    // Excursions beyond the limits and the MKT, kept by addToStatistics.
+    const ExcursionSummary &excursionSummary() const { return m_excursions; }
 
 private:
     QString m_name;
     QList<DmmData *> m_readings;
     ItemStat m_stats[4];
+    LimitHistory m_limitHistory;
+    ExcursionSummary m_excursions;
     DataType m_type;
 };
 

@@ -57,4 +57,5 @@ void Widget::updateStatTable()
         ui->twMath->item(row, 3)->setText(text(stat->max));
         ui->twMath->item(row, 4)->setText(text(stat->avg));
     }
+    updateSummaryTable();
 }

@@ -13,6 +13,9 @@ void Widget::on_actionStart_triggered()
     if (storeItemActive())
         return;
     recording = true;
+    // The limits in force when recording starts, not three readings later.
+    if (myDmmInf)
+        myDmmInf->readParam();
     ui->actionStart->setEnabled(false);
     ui->actionStop->setEnabled(true);
 }
@@ -63,6 +66,8 @@ void Widget::slotDmmDisplay(const DmmData *data)
 
 void Widget::recordReading(DmmData *reading, const DmmValue *converted, const QDateTime &time)
 {
+    if (receivedLimits)
+        activeItem->applyLimits(*receivedLimits);
     activeItem->append(reading);
     updateStatistics(activeItem, reading);
     dataModel->appendReading(reading);

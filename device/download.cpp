@@ -15,8 +15,11 @@
 
 void Widget::on_actionItemDownload_triggered()
 {
-    if (dmmInf && myDmmInf && dmmInf->isOpen())
+    if (dmmInf && myDmmInf && dmmInf->isOpen()) {
+        // The downloaded records take the limits of the record asked for here.
+        myDmmInf->readParam();
         myDmmInf->readStoreCount();
+    }
 }
 
 void Widget::slotUpdateStoreCount(int count)

@@ -20,14 +20,21 @@ void drawTextInBand(QPainter &painter, int right, int top, int height, const QSt
     painter.drawText(QRect(right - tw, top, tw, height), flags, text);
 }
 
-void drawPage(QPainter &painter, const QAbstractItemModel &model, const QList<ReportColumn> &columns,
-              const PdfReportGeometry &g, int page, int rows, int cols)
+// Time of printing at the top, "page/pages" at the bottom.
+void drawHeadingAndFooter(QPainter &painter, const PdfReportGeometry &g, int page, int pages)
 {
     const int lh = g.rowUnit;
     drawTextInBand(painter, g.right, 0, 3 * lh, QDateTime::currentDateTime().toString(timeFormat),
                    Qt::AlignBottom);
     drawTextInBand(painter, g.right, (g.rowsPerPage + 4) * lh, lh,
-                   QStringLiteral("%1/%2").arg(page + 1).arg(g.pages), Qt::AlignRight | Qt::AlignBottom);
+                   QStringLiteral("%1/%2").arg(page + 1).arg(pages), Qt::AlignRight | Qt::AlignBottom);
+}
+
+void drawPage(QPainter &painter, const QAbstractItemModel &model, const QList<ReportColumn> &columns,
+              const PdfReportGeometry &g, int page, int pages, int rows, int cols)
+{
+    const int lh = g.rowUnit;
+    drawHeadingAndFooter(painter, g, page, pages);
 
     painter.drawLine(g.margin, 3 * lh, g.right, 3 * lh);
     painter.drawLine(g.margin, 4 * lh, g.right, 4 * lh);
@@ -60,6 +67,55 @@ void drawPage(QPainter &painter, const QAbstractItemModel &model, const QList<Re
         }
     }
     painter.drawLines(rules);
+}
+
+// The closing page's table: the first column as wide as two others, the
+// caption row and column in bold.
+void drawClosingPage(QPainter &painter, const PdfReportGeometry &g, const PdfClosingPage &closing, int page,
+                     int pages)
+{
+    const int lh = g.rowUnit;
+    drawHeadingAndFooter(painter, g, page, pages);
+    const QFont bodyFont = painter.font();
+    QFont bold = bodyFont;
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.drawText(QRect(g.margin, 2 * lh, g.right - g.margin, lh), Qt::AlignLeft | Qt::AlignBottom,
+                     closing.title);
+
+    int cols = 0;
+    for (const QStringList &row : closing.rows)
+        cols = qMax(cols, row.size());
+    const int unit = cols > 0 ? (g.right - g.margin) / (cols + 1) : 0;
+    const int top = 3 * lh;
+    QVector<QLine> lines;
+    for (int r = 0; r < closing.rows.size(); ++r) {
+        const QStringList &row = closing.rows.at(r);
+        const int y = top + r * lh;
+        int x = g.margin;
+        for (int c = 0; c < cols; ++c) {
+            const int w = c == 0 ? 2 * unit : unit;
+            painter.setFont(r == 0 || c == 0 ? bold : bodyFont);
+            painter.drawText(QRect(x + lh / 8, y, w - lh / 4, lh), (c == 0 ? Qt::AlignLeft : Qt::AlignHCenter)
+                             | Qt::AlignVCenter, row.value(c));
+            x += w;
+        }
+        lines.append(QLine(g.margin, y, g.right, y));
+    }
+    const int bottom = top + closing.rows.size() * lh;
+    if (!closing.rows.isEmpty()) {
+        lines.append(QLine(g.margin, bottom, g.right, bottom));
+        for (int c = 0, x = g.margin; c <= cols; ++c) {
+            lines.append(QLine(c == cols ? g.right : x, top, c == cols ? g.right : x, bottom));
+            x += c == 0 ? 2 * unit : unit;
+        }
+    }
+    painter.drawLines(lines);
+
+    painter.setFont(bodyFont);
+    for (int i = 0; i < closing.lines.size(); ++i)
+        painter.drawText(QRect(g.margin, bottom + (i + 1) * lh, g.right - g.margin, lh),
+                         Qt::AlignLeft | Qt::AlignBottom, closing.lines.at(i));
 }
 
 } // namespace
@@ -121,7 +177,7 @@ QString cellText(const QVariant &value)
 }
 
 bool write(const QAbstractItemModel &model, const QList<ReportColumn> &columns,
-           const QString &path, QString *error)
+           const QString &path, QString *error, const PdfClosingPage *closing)
 {
     auto fail = [error](const QString &reason) {
         if (error)
@@ -157,11 +213,14 @@ bool write(const QAbstractItemModel &model, const QList<ReportColumn> &columns,
     pen.setWidth(2);
     painter.setPen(pen);
 
+    const int pages = g.pages + (closing ? 1 : 0);
     for (int page = 0; page < g.pages; ++page) {
-        drawPage(painter, model, columns, g, page, rows, cols);
-        if (page + 1 < g.pages)
+        drawPage(painter, model, columns, g, page, pages, rows, cols);
+        if (page + 1 < pages)
             writer.newPage();
     }
+    if (closing)
+        drawClosingPage(painter, g, *closing, g.pages, pages);
     if (!painter.end())
         return fail(QStringLiteral("The PDF document cannot be completed."));
     if (!file.commit())

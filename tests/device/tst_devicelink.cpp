@@ -335,9 +335,8 @@ private slots:
             reading(20.0, 50.0);
         QTRY_COMPARE(w->tempUnitText(), QStringLiteral("℃"));
         QCOMPARE(cell(0, DataModel::ColumnTemperature), QStringLiteral("20.0 ℃"));
-        // Recorded before the first parameters came: no sign yet. A record
-        // with an unchanged unit rebuilds nothing, so the label stays.
-        QCOMPARE(w->ui->chartTemp->series(0)->points.first()->label.toString(), QStringLiteral("20.0 "));
+        // Start asks for the parameters, so even the first reading carries the sign.
+        QCOMPARE(w->ui->chartTemp->series(0)->points.first()->label.toString(), QStringLiteral("20.0 ℃"));
 
         control("setUnit", 1);
         for (int i = 0; i < 3; ++i)
