@@ -55,8 +55,10 @@ public:
     // Views of the active item (data/viewrefresh.cpp).
     void rebuildViews();
     void updateStatTable();
-    // The Summary tab: excursions and MKT of the active item (data/summaryview.cpp).
+    // The Summary tab: excursions and MKT of the active item, and the
+    // charts' limit lines (data/limitviews.cpp).
     void updateSummaryTable();
+    void updateChartLimits();
 
     // Lets the event loop run for msec milliseconds (export/exportactions.cpp).
     void delay(int msec);

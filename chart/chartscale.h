@@ -74,6 +74,11 @@ double xPixelsPerPoint(int plotWidth, int viewCount);
 ChartScale compute(const QSize &plotSize, int viewCount, const QVector<SeriesRange> &ranges,
                    bool hasData);
 
+// The same for a vertical range already chosen ("Fit to readings"); the
+// range need not contain zero.
+ChartScale computeForRange(const QSize &plotSize, int viewCount, double yMinimum, double yMaximum,
+                           bool hasData);
+
 // The step searches; 0 when the scale is not positive and finite.
 int xLabelStep(double xPixelsPerPoint);
 double yStep(double yPixelsPerUnit);

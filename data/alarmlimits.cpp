@@ -17,6 +17,11 @@ AlarmLimits AlarmLimits::fromParam(const DmmParam &param)
     return limits;
 }
 
+double AlarmLimits::shownValue(double canonical, int quantity, int tempUnit)
+{
+    return tempUnit == 1 && quantity != QuantityHumidity ? canonical * 1.8 + 32 : canonical;
+}
+
 bool AlarmLimits::operator==(const AlarmLimits &other) const
 {
     return std::equal(high, high + QuantityCount, other.high) && std::equal(low, low + QuantityCount, other.low);

@@ -14,6 +14,9 @@ struct AlarmLimits
     double low[QuantityCount] = {0, 0, 0, 0};
 
     static AlarmLimits fromParam(const DmmParam &param);
+    // A canonical value of `quantity` in the display unit: ℉ for the three
+    // temperatures when tempUnit is 1; humidity stays %RH.
+    static double shownValue(double canonical, int quantity, int tempUnit);
     bool operator==(const AlarmLimits &other) const;
     bool operator!=(const AlarmLimits &other) const { return !(*this == other); }
 };

@@ -49,13 +49,11 @@ Texts texts(const LimitHistory &limits, const ExcursionSummary &summary, int tem
         QT_TRANSLATE_NOOP("SummaryTable", "Temperature"), QT_TRANSLATE_NOOP("SummaryTable", "Humidity"),
         QT_TRANSLATE_NOOP("SummaryTable", "Dew Point"), QT_TRANSLATE_NOOP("SummaryTable", "Wet Bulb")};
 
-    const bool fahrenheit = tempUnit == 1;
-    const QString temperatureSign = fahrenheit ? QStringLiteral("℉") : QStringLiteral("℃");
+    const QString temperatureSign = tempUnit == 1 ? QStringLiteral("℉") : QStringLiteral("℃");
     const auto valueText = [&](double canonical, int quantity) {
-        const bool temperatureKind = quantity != QuantityHumidity;
-        const double shown = temperatureKind && fahrenheit ? canonical * 1.8 + 32 : canonical;
-        return QStringLiteral("%1 %2").arg(shown, 0, 'f', 1).arg(temperatureKind ? temperatureSign
-                                                                                 : QStringLiteral("%RH"));
+        return QStringLiteral("%1 %2")
+            .arg(AlarmLimits::shownValue(canonical, quantity, tempUnit), 0, 'f', 1)
+            .arg(quantity == QuantityHumidity ? QStringLiteral("%RH") : temperatureSign);
     };
 
     Texts result;

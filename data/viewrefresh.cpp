@@ -36,6 +36,7 @@ void Widget::rebuildViews()
         charts[quantity]->clearPoints();
         charts[quantity]->addPoints(points[quantity], 0);
     }
+    updateChartLimits();
     updateStatTable();
 }
 

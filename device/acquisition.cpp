@@ -70,6 +70,10 @@ void Widget::recordReading(DmmData *reading, const DmmValue *converted, const QD
         activeItem->applyLimits(*receivedLimits);
     activeItem->append(reading);
     updateStatistics(activeItem, reading);
+    // A limit segment begun with this reading reaches the charts; segments
+    // are only ever added while recording.
+    if (activeItem->limitHistory().segments().size() != ui->chartTemp->limits().size())
+        updateChartLimits();
     dataModel->appendReading(reading);
     ui->tv->scrollToBottom();
 

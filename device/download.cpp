@@ -38,6 +38,8 @@ void Widget::slotUpdateStoreCount(int count)
         store->clear();
     ui->tvItems->setCurrentIndex(storeRow);
     itemSetToActive(storeRow);
+    // The store item may have been active already: drop the last download's limits.
+    updateChartLimits();
 
     // A dialog left over from a transfer that never finished is not reused.
     if (progressDialog)

@@ -555,4 +555,11 @@
         <translation>The limits changed during the recording; the table shows the last.</translation>
     </message>
 </context>
+<context>
+    <name>DMMChart</name>
+    <message>
+        <source>Fit to readings</source>
+        <translation>Fit to readings</translation>
+    </message>
+</context>
 </TS>

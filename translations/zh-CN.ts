@@ -555,4 +555,11 @@
         <translation>记录期间报警限值有变化；表中显示最后的限值。</translation>
     </message>
 </context>
+<context>
+    <name>DMMChart</name>
+    <message>
+        <source>Fit to readings</source>
+        <translation>适应读数</translation>
+    </message>
+</context>
 </TS>

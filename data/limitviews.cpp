@@ -1,5 +1,6 @@
 #include "app/widget.h"
 
+#include "chart/dmmchart.h"
 #include "data/summarytable.h"
 #include "ui_widget.h"
 
@@ -33,4 +34,20 @@ void Widget::updateSummaryTable()
     }
     ui->lblMkt->setText(QStringLiteral("%1: %2").arg(texts.mktCaption, texts.mkt));
     ui->lblSummaryNote->setText(texts.note);
+}
+
+void Widget::updateChartLimits()
+{
+    if (!activeItem)
+        return;
+    const QVector<LimitHistory::Segment> &history = activeItem->limitHistory().segments();
+    DMMChart *const charts[QuantityCount] = {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb};
+    for (int quantity = 0; quantity < QuantityCount; ++quantity) {
+        QVector<ChartLimitSegment> limits;
+        for (const LimitHistory::Segment &segment : history)
+            limits.append({segment.firstReading,
+                           AlarmLimits::shownValue(segment.limits.low[quantity], quantity, tempUnit()),
+                           AlarmLimits::shownValue(segment.limits.high[quantity], quantity, tempUnit())});
+        charts[quantity]->setLimits(limits);
+    }
 }
