@@ -2,6 +2,7 @@
 
 #include "app/dlgoption.h"
 #include "chart/dmmchart.h"
+#include "data/bottomfollower.h"
 #include "data/datamodel.h"
 #include "data/tvitemmodel.h"
 #include "device/idmm.h"
@@ -42,8 +43,8 @@ Widget::~Widget()
 {
     if (dmmInf)
         dmmInf->close();
-    // The table borrows the active item's readings, which the item model
-    // deletes with its rows.
+    // The table reads the active item, which the item model deletes with its
+    // rows.
     dataModel->clearReadings();
     delete ui;
 }
@@ -57,6 +58,7 @@ void Widget::initObj()
 void Widget::initWidget()
 {
     ui->tv->setModel(dataModel);
+    new BottomFollower(ui->tv);
     ui->tv->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     ui->tv->horizontalHeader()->setSectionsClickable(false);
     ui->tv->setSelectionBehavior(QAbstractItemView::SelectRows);

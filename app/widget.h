@@ -51,7 +51,7 @@ public:
     // Measure items (data/itemtree.cpp).
     void newItem(QString name, ItemData::DataType type);
     void itemSetToActive(QModelIndex index);
-    void updateStatistics(ItemData *item, const DmmData *reading);
+    void updateStatistics(ItemData *item, const Reading &reading);
     // Views of the active item (data/viewrefresh.cpp).
     void rebuildViews();
     void updateStatTable();
@@ -132,8 +132,8 @@ private:
     // device/connection.cpp: "Store Data" is active; Start and live recording refuse it.
     bool storeItemActive() const;
     // device/acquisition.cpp: appends a reading to the active item and to every
-    // view of it; `converted` holds its four values in the display unit.
-    void recordReading(DmmData *reading, const DmmValue *converted, const QDateTime &time);
+    // view of it; the one road of live readings and downloaded records.
+    void recordReading(const Reading &reading);
     // app/widget.cpp: the Options action.
     void editOptions();
     // data/itemtree.cpp: ends recording (Start follows the connection).

@@ -1,7 +1,7 @@
 #include "datamodel.h"
 
 #include "displayunit.h"
-#include "dmmdata.h"
+#include "itemdata.h"
 
 DataModel::DataModel(const DisplayUnit *owner, QObject *parent)
     : QAbstractTableModel(parent), m_owner(owner)
@@ -10,7 +10,7 @@ DataModel::DataModel(const DisplayUnit *owner, QObject *parent)
 
 int DataModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rows.size();
+    return parent.isValid() ? 0 : m_rows;
 }
 
 int DataModel::columnCount(const QModelIndex &parent) const
@@ -35,19 +35,21 @@ QVariant DataModel::headerData(int section, Qt::Orientation orientation, int rol
 
 QVariant DataModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= ColumnCount)
+    // The item is asked too: one emptied behind the table's back shows nothing.
+    if (!index.isValid() || index.row() >= m_rows || index.row() >= m_item->readingCount()
+        || index.column() >= ColumnCount)
         return QVariant();
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
     if (role != Qt::DisplayRole)
         return QVariant();
 
-    const DmmData *reading = m_rows.at(index.row());
+    const Reading &reading = m_item->reading(index.row());
     switch (index.column()) {
     case ColumnNo:
-        return reading->isStore() ? reading->storeNo() : index.row() + 1;
+        return reading.store ? reading.storeNo : index.row() + 1;
     case ColumnTime:
-        return reading->displayTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        return reading.displayTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     default: {
         const int quantity = index.column() - ColumnTemperature;
         return m_owner->displayText(m_owner->displayValue(reading, quantity), quantity);
@@ -55,33 +57,31 @@ QVariant DataModel::data(const QModelIndex &index, int role) const
     }
 }
 
-int DataModel::appendReading(DmmData *reading)
+void DataModel::setItem(const ItemData *item)
 {
-    const int row = m_rows.size();
-    beginInsertRows(QModelIndex(), row, row);
-    m_rows.append(reading);
-    endInsertRows();
-    return m_rows.size();
+    beginResetModel();
+    m_item = item;
+    m_rows = item ? item->readingCount() : 0;
+    endResetModel();
 }
 
-int DataModel::setReadings(const QList<DmmData *> &readings)
+int DataModel::appendReadings()
 {
-    if (readings.isEmpty())
-        return m_rows.size();
-    // Announcing rows old..old+n-1 while replacing the old rows would leave
-    // the views out of step; empty first so the announcement is true.
-    clearReadings();
-    beginInsertRows(QModelIndex(), 0, readings.size() - 1);
-    m_rows = readings;
+    const int count = m_item ? m_item->readingCount() : 0;
+    if (count <= m_rows)
+        return m_rows;
+    beginInsertRows(QModelIndex(), m_rows, count - 1);
+    m_rows = count;
     endInsertRows();
-    return m_rows.size();
+    return m_rows;
 }
 
 void DataModel::clearReadings()
 {
-    if (m_rows.isEmpty())
-        return;
-    beginRemoveRows(QModelIndex(), 0, m_rows.size() - 1);
-    m_rows.clear();
-    endRemoveRows();
+    if (m_rows > 0) {
+        beginRemoveRows(QModelIndex(), 0, m_rows - 1);
+        m_rows = 0;
+        endRemoveRows();
+    }
+    m_item = nullptr;
 }

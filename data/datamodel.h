@@ -1,15 +1,14 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QList>
 
 class DisplayUnit;
-class DmmData;
+class ItemData;
 
-// The reading table: one row per reading of the active item. The records are
-// borrowed from the item and never deleted here. Value cells are converted to
-// the display unit each time they are asked for, so a unit change needs no
-// reload.
+// The reading table: one row per reading of the item it shows, read from the
+// item itself. Cells are made when asked for, value cells converted to the
+// display unit each time, so a unit change needs no reload and a large item
+// costs the table nothing per row.
 class DataModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -23,12 +22,19 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-    int appendReading(DmmData *reading);
-    // The rows become `readings` (a non-empty model is emptied first).
-    int setReadings(const QList<DmmData *> &readings);
+    // The rows become the readings of `item` (none for nullptr), announced as
+    // one reset. The item must outlive its time here or be let go first.
+    void setItem(const ItemData *item);
+    const ItemData *item() const { return m_item; }
+    // Announces, as one insertion, the readings appended to the item since
+    // the rows were last announced; returns the row count.
+    int appendReadings();
+    // Empties the table and lets the item go.
     void clearReadings();
 
 private:
     const DisplayUnit *m_owner;
-    QList<DmmData *> m_rows;
+    const ItemData *m_item = nullptr;
+    // The rows the views know of; the item may already hold more.
+    int m_rows = 0;
 };

@@ -1,14 +1,24 @@
 #include "displayunit.h"
 
 #include "dmmdata.h"
+#include "reading.h"
 #include "device/imydmm.h"
 
 #include <QStringBuilder>
 
+DmmValue DisplayUnit::displayValue(const Reading &reading, int quantity) const
+{
+    return converted(reading.value(quantity), quantity);
+}
+
 DmmValue DisplayUnit::displayValue(const DmmData *reading, int quantity) const
 {
+    return converted(reading->value(quantity), quantity);
+}
+
+DmmValue DisplayUnit::converted(const DmmValue &stored, int quantity) const
+{
     IMyDmm *dmm = myDmm();
-    const DmmValue stored = reading->value(quantity);
     return dmm ? dmm->convertValue(stored, quantity, tempUnit()) : stored;
 }
 

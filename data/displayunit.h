@@ -6,6 +6,7 @@
 
 class DmmData;
 class IMyDmm;
+struct Reading;
 
 // Where the views get the display unit from: the device plug-in that converts
 // values, and the temperature unit the device reported last. The main window
@@ -21,9 +22,13 @@ public:
 
     // The reading's value of `quantity` in the display unit (the stored value
     // unchanged when no plug-in is loaded).
+    DmmValue displayValue(const Reading &reading, int quantity) const;
     DmmValue displayValue(const DmmData *reading, int quantity) const;
     // "%RH" for humidity, the temperature sign for the other three.
     QString unitText(int quantity) const;
     // "<text> <unit>", as table cells and chart labels show a quantity.
     QString displayText(const DmmValue &converted, int quantity) const;
+
+private:
+    DmmValue converted(const DmmValue &stored, int quantity) const;
 };

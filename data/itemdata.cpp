@@ -1,30 +1,28 @@
 #include "itemdata.h"
 
-#include "dmmdata.h"
-#include "reading.h"
-
 ItemData::ItemData(const QString &name, DataType type, QObject *parent)
     : QObject(parent), m_name(name), m_type(type)
 {
 }
 
-ItemData::~ItemData()
+ItemData::~ItemData() = default;
+
+void ItemData::append(const Reading &reading)
 {
-    qDeleteAll(m_readings);
+    const size_t slot = size_t(m_count) & (ChunkSize - 1);
+    if (slot == 0)
+        m_chunks.emplace_back(new Reading[ChunkSize]);
+    m_chunks.back()[slot] = reading;
+    ++m_count;
 }
 
-void ItemData::append(DmmData *reading)
-{
-    m_readings.append(reading);
-}
-
-void ItemData::addToStatistics(const DmmData *reading)
+void ItemData::addToStatistics(const Reading &reading)
 {
     for (int quantity = 0; quantity < QuantityCount; ++quantity) {
-        const double v = reading->value(quantity).value;
+        const double v = reading.values[quantity];
         ItemStat &s = m_stats[quantity];
         // The first reading seeds the extremes; zero is no neutral start.
-        if (m_readings.size() == 1) {
+        if (m_count == 1) {
             s.min = v;
             s.max = v;
         }
@@ -36,23 +34,24 @@ void ItemData::addToStatistics(const DmmData *reading)
         s.sum += v;
         s.avg = s.sum / s.count;
     }
-    m_excursions.add(Reading::fromDmmData(*reading), m_limitHistory.limitsAt(m_readings.size() - 1));
+    m_excursions.add(reading, m_limitHistory.limitsAt(m_count - 1));
 }
 
 ItemStat *ItemData::stat(int quantity)
 {
-    return (quantity >= 0 && quantity < 4) ? &m_stats[quantity] : nullptr;
+    return (quantity >= 0 && quantity < QuantityCount) ? &m_stats[quantity] : nullptr;
 }
 
 const ItemStat *ItemData::stat(int quantity) const
 {
-    return (quantity >= 0 && quantity < 4) ? &m_stats[quantity] : nullptr;
+    return (quantity >= 0 && quantity < QuantityCount) ? &m_stats[quantity] : nullptr;
 }
 
 void ItemData::clear()
 {
-    qDeleteAll(m_readings);
-    m_readings.clear();
+    m_chunks.clear();
+    m_chunks.shrink_to_fit();
+    m_count = 0;
     for (ItemStat &s : m_stats)
         s = ItemStat();
     m_limitHistory.clear();

@@ -2,13 +2,14 @@
 
 #include "data/alarmlimits.h"
 #include "data/excursionsummary.h"
+#include "reading.h"
 
-#include <QList>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
 
-class DmmData;
+#include <memory>
+#include <vector>
 
 // Running statistics of one quantity, in Celsius or %RH.
 struct ItemStat
@@ -20,7 +21,9 @@ struct ItemStat
     double sum = 0.0;
 };
 
-// A named list of readings with running statistics. Owns its readings.
+// A named list of readings with running statistics. The readings are kept as
+// compact records in fixed-size chunks: appending never moves the readings
+// already held, and a week of readings costs no more than its records.
 class ItemData : public QObject
 {
     Q_OBJECT
@@ -34,28 +37,36 @@ public:
     void setName(const QString &name) { m_name = name; }
     DataType type() const { return m_type; }
 
-    // A copy of the list; the records stay owned by the item.
-    QList<DmmData *> readings() const { return m_readings; }
-    int readingCount() const { return m_readings.size(); }
-    // Takes ownership; statistics are left to addToStatistics.
-    void append(DmmData *reading);
+    int readingCount() const { return m_count; }
+    // `index` in 0..readingCount()-1.
+    const Reading &reading(int index) const
+    {
+        return m_chunks[size_t(index) >> ChunkBits][size_t(index) & (ChunkSize - 1)];
+    }
+    // Stores a copy; statistics are left to addToStatistics.
+    void append(const Reading &reading);
     // Counts `reading`, which has just been appended, into the four records.
-    void addToStatistics(const DmmData *reading);
+    void addToStatistics(const Reading &reading);
     ItemStat *stat(int quantity);
     const ItemStat *stat(int quantity) const;
-    // Deletes every reading and zeroes the statistics, limits and excursions.
+    // Drops every reading and zeroes the statistics, limits and excursions.
     void clear();
 
     // The alarm limits in force from the next reading on.
-    void applyLimits(const AlarmLimits &limits) { m_limitHistory.setFrom(m_readings.size(), limits); }
+    void applyLimits(const AlarmLimits &limits) { m_limitHistory.setFrom(m_count, limits); }
     const LimitHistory &limitHistory() const { return m_limitHistory; }
     // Excursions beyond the limits and the MKT, kept by addToStatistics.
     const ExcursionSummary &excursionSummary() const { return m_excursions; }
 
 private:
+    // 4096 records of 64 bytes: a quarter megabyte per chunk.
+    static constexpr int ChunkBits = 12;
+    static constexpr size_t ChunkSize = size_t(1) << ChunkBits;
+
     QString m_name;
-    QList<DmmData *> m_readings;
-    ItemStat m_stats[4];
+    std::vector<std::unique_ptr<Reading[]>> m_chunks;
+    int m_count = 0;
+    ItemStat m_stats[QuantityCount];
     LimitHistory m_limitHistory;
     ExcursionSummary m_excursions;
     DataType m_type;

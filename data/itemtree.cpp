@@ -58,9 +58,9 @@ void Widget::stopRecording()
     ui->actionStop->setEnabled(false);
 }
 
-void Widget::updateStatistics(ItemData *item, const DmmData *reading)
+void Widget::updateStatistics(ItemData *item, const Reading &reading)
 {
-    if (item && reading)
+    if (item)
         item->addToStatistics(reading);
 }
 

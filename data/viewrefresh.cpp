@@ -3,7 +3,6 @@
 #include "chart/chartpoint.h"
 #include "chart/dmmchart.h"
 #include "data/datamodel.h"
-#include "data/dmmdata.h"
 #include "ui_widget.h"
 
 #include <array>
@@ -12,17 +11,17 @@ void Widget::rebuildViews()
 {
     if (!activeItem)
         return;
-    const QList<DmmData *> readings = activeItem->readings();
-    dataModel->clearReadings();
-    dataModel->setReadings(readings);
+    dataModel->setItem(activeItem);
     ui->tv->scrollToBottom();
 
     // No debug line per reading: a large item would spend its rebuild logging.
+    const int count = activeItem->readingCount();
     std::array<QList<ChartPoint *>, QuantityCount> points;
     for (QList<ChartPoint *> &list : points)
-        list.reserve(readings.size());
-    for (const DmmData *reading : readings) {
-        const QDateTime time = reading->displayTime();
+        list.reserve(count);
+    for (int index = 0; index < count; ++index) {
+        const Reading &reading = activeItem->reading(index);
+        const QDateTime time = reading.displayTime();
         for (int quantity = 0; quantity < QuantityCount; ++quantity) {
             const DmmValue converted = displayValue(reading, quantity);
             points[quantity].append(new ChartPoint(converted.value, converted.text, time, -1, -1,

@@ -8,6 +8,8 @@
 #include "device/imydmm.h"
 #include "ui_widget.h"
 
+#include <memory>
+
 void Widget::on_actionStart_triggered()
 {
     if (storeItemActive())
@@ -29,11 +31,10 @@ void Widget::on_actionStop_triggered()
 
 void Widget::slotDmmDisplay(const DmmData *data)
 {
-    // The reading is ours from here on: kept by the active item or deleted.
-    if (!myDmmInf) {
-        delete data;
+    // The reading is ours from here on; the active item keeps a copy of it.
+    const std::unique_ptr<const DmmData> owned(data);
+    if (!myDmmInf)
         return;
-    }
     if (++displayCount % 3 == 0 && !settingsDialog)
         myDmmInf->readParam();
 
@@ -50,21 +51,17 @@ void Widget::slotDmmDisplay(const DmmData *data)
     ui->lcdWBUnit->setText(m_tempUnitText);
 
     const bool recordable = recording && activeItem && activeItem->type() == ItemData::LiveItem;
-    if (!recordable || (sampleRate != 0 && !sampleDue)) {
-        delete data;
+    if (!recordable || (sampleRate != 0 && !sampleDue))
         return;
-    }
     // One tick lets one reading through, however many ticks came meanwhile.
     sampleDue = false;
-    if (!infinite && activeItem->readingCount() >= samplePoints) {
-        delete data;
+    if (!infinite && activeItem->readingCount() >= samplePoints)
         return;
-    }
 
-    recordReading(const_cast<DmmData *>(data), converted, data->sampleTime());
+    recordReading(Reading::fromDmmData(*data));
 }
 
-void Widget::recordReading(DmmData *reading, const DmmValue *converted, const QDateTime &time)
+void Widget::recordReading(const Reading &reading)
 {
     if (receivedLimits)
         activeItem->applyLimits(*receivedLimits);
@@ -74,12 +71,16 @@ void Widget::recordReading(DmmData *reading, const DmmValue *converted, const QD
     // are only ever added while recording.
     if (activeItem->limitHistory().segments().size() != ui->chartTemp->limits().size())
         updateChartLimits();
-    dataModel->appendReading(reading);
-    ui->tv->scrollToBottom();
+    // A download lets the table go before it empties the item it shows.
+    if (dataModel->item() == activeItem)
+        dataModel->appendReadings();
+    else
+        dataModel->setItem(activeItem);
 
+    const QDateTime time = reading.displayTime();
     DMMChart *const charts[QuantityCount] = {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb};
     for (int quantity = 0; quantity < QuantityCount; ++quantity) {
-        const DmmValue &value = converted[quantity];
+        const DmmValue value = displayValue(reading, quantity);
         charts[quantity]->addPoint(
             new ChartPoint(value.value, value.text, time, -1, -1, QVariant(displayText(value, quantity))), 0);
     }

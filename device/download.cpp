@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 
+#include <memory>
+
 void Widget::on_actionItemDownload_triggered()
 {
     if (dmmInf && myDmmInf && dmmInf->isOpen()) {
@@ -84,14 +86,9 @@ void Widget::slotStoreNum(int total, int num)
 
 void Widget::slotDisplayStore(const DmmData *record)
 {
-    if (!myDmmInf || !activeItem || activeItem->type() != ItemData::StoreRoot) {
-        delete record;
-        return;
-    }
-    DmmValue converted[QuantityCount];
-    for (int quantity = 0; quantity < QuantityCount; ++quantity)
-        converted[quantity] = displayValue(record, quantity);
-    recordReading(const_cast<DmmData *>(record), converted, record->storeTime());
+    const std::unique_ptr<const DmmData> owned(record);
+    if (myDmmInf && activeItem && activeItem->type() == ItemData::StoreRoot)
+        recordReading(Reading::fromDmmData(*record));
 }
 
 void Widget::slotDownLoadProgressFinished(int result)

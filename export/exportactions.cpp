@@ -2,7 +2,6 @@
 
 #include "chart/dmmchart.h"
 #include "data/datamodel.h"
-#include "data/dmmdata.h"
 #include "data/tvitemmodel.h"
 #include "device/imydmm.h"
 #include "export/dlgexport.h"
@@ -227,13 +226,13 @@ void Widget::importXls()
     const ImportedRows imported = parseImportedRows(sheet.rows);
     IMyDmm *dmm = myDmm();
     for (const ImportedReading &values : imported.readings) {
-        auto *reading = new DmmData;
-        reading->setStoreNo(values.storeNo);
-        reading->setSampleTime(values.time);
-        reading->setTemperature(dmm->makeValue(values.temperature, QuantityTemperature, 0));
-        reading->setHumidity(dmm->makeValue(values.humidity, QuantityHumidity, 0));
-        reading->setDewPoint(dmm->makeValue(values.dewPoint, QuantityDewPoint, 0));
-        reading->setWetBulb(dmm->makeValue(values.wetBulb, QuantityWetBulb, 0));
+        Reading reading;
+        reading.storeNo = values.storeNo;
+        reading.setDisplayTime(values.time);
+        reading.setValue(QuantityTemperature, dmm->makeValue(values.temperature, QuantityTemperature, 0));
+        reading.setValue(QuantityHumidity, dmm->makeValue(values.humidity, QuantityHumidity, 0));
+        reading.setValue(QuantityDewPoint, dmm->makeValue(values.dewPoint, QuantityDewPoint, 0));
+        reading.setValue(QuantityWetBulb, dmm->makeValue(values.wetBulb, QuantityWetBulb, 0));
         activeItem->append(reading);
         updateStatistics(activeItem, reading);
     }

@@ -5,7 +5,6 @@
 #include "app/widget.h"
 #include "chart/dmmchart.h"
 #include "data/datamodel.h"
-#include "data/dmmdata.h"
 #include "data/tvitemmodel.h"
 #include "fakemydmm.h"
 #include "ui_widget.h"
@@ -15,6 +14,7 @@
 #include <QApplication>
 #include <QStandardItem>
 
+#include <iterator>
 #include <malloc.h>
 #include <memory>
 
@@ -35,15 +35,14 @@ public:
     }
 
     // Readings as they arrive: one a second, values drifting.
-    static DmmData *makeReading(qint64 i)
+    static Reading makeReading(qint64 i)
     {
         static const QDateTime start(QDate(2024, 6, 1), QTime(0, 0));
-        auto *reading = new DmmData;
-        reading->setSampleTime(start.addSecs(i));
+        Reading reading;
+        reading.setDisplayTime(start.addSecs(i));
         const double t = 20.0 + (i % 100) * 0.1;
         const double values[] = {t, 40.0 + (i % 50) * 0.2, t - 6.0, t - 3.0};
-        for (int q = 0; q < QuantityCount; ++q)
-            reading->setValue(q, DmmValue{3, values[q], QString::number(values[q], 'f', 1)});
+        std::copy(std::begin(values), std::end(values), reading.values);
         return reading;
     }
 
@@ -51,7 +50,7 @@ public:
     void fillBig(qint64 count)
     {
         for (qint64 i = big->readingCount(); i < count; ++i) {
-            DmmData *reading = makeReading(i);
+            const Reading reading = makeReading(i);
             big->append(reading);
             w->updateStatistics(big, reading);
         }
@@ -63,11 +62,7 @@ public:
     // The live path of one recorded reading.
     void record(qint64 i)
     {
-        DmmData *reading = makeReading(i);
-        DmmValue converted[QuantityCount];
-        for (int q = 0; q < QuantityCount; ++q)
-            converted[q] = w->displayValue(reading, q);
-        w->recordReading(reading, converted, reading->sampleTime());
+        w->recordReading(makeReading(i));
     }
 
     void show() { w->show(); }

@@ -1,25 +1,21 @@
 #include "data/datamodel.h"
-#include "data/dmmdata.h"
+#include "data/itemdata.h"
 #include "fakemydmm.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <iterator>
 #include <memory>
-#include <vector>
 
 namespace {
 
-DmmData *makeReading(double temperature, double humidity, const QDateTime &sampleTime)
+Reading makeReading(double temperature, double humidity, const QDateTime &sampleTime)
 {
-    auto *reading = new DmmData;
-    reading->setSampleTime(sampleTime);
+    Reading reading;
+    reading.setDisplayTime(sampleTime);
     const double values[] = {temperature, humidity, temperature - 5, temperature - 3};
-    for (int quantity = 0; quantity < QuantityCount; ++quantity) {
-        DmmValue value;
-        value.value = values[quantity];
-        reading->setValue(quantity, value);
-    }
+    std::copy(std::begin(values), std::end(values), reading.values);
     return reading;
 }
 
@@ -38,14 +34,14 @@ private slots:
     void cells_data();
     void cells();
     void unitChangeReachesEveryTemperatureCell();
-    void appendAnnouncesOneRow();
-    void setReadingsOnFilledModelKeepsViewsInStep();
-    void clearReadingsOnEmptyModelIsSilent();
+    void appendAnnouncesTheNewRowsOnce();
+    void setItemOnFilledModelKeepsViewsInStep();
+    void clearReadingsLetsTheItemGo();
 
 private:
     FakeMyDmm dmm;
     FakeDisplayUnit unit;
-    std::vector<std::unique_ptr<DmmData>> readings;
+    std::unique_ptr<ItemData> item;
     std::unique_ptr<DataModel> model;
 };
 
@@ -54,24 +50,28 @@ void TestDataModel::init()
     unit = FakeDisplayUnit();
     unit.dmm = &dmm;
     model = std::make_unique<DataModel>(&unit);
-    readings.clear();
+    item = std::make_unique<ItemData>(QStringLiteral("Measure1"), ItemData::LiveItem);
     const QDateTime start(QDate(2024, 3, 5), QTime(8, 30, 0));
-    QList<DmmData *> rows;
     for (int i = 0; i < 8; ++i) {
-        readings.emplace_back(makeReading(20.0 + i, 40.0 + i, start.addSecs(i)));
-        rows.append(readings.back().get());
+        Reading reading = makeReading(20.0 + i, 40.0 + i, start.addSecs(i));
+        // An imported row whose time cell could not be read.
+        if (i == 5)
+            reading.setDisplayTime(QDateTime());
+        // A record read back from the logger: its own number and logger time.
+        if (i == 7) {
+            reading.store = true;
+            reading.storeNo = 412;
+            reading.setDisplayTime(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)));
+        }
+        item->append(reading);
     }
-    // A record read back from the logger: its own number and logger time.
-    readings.back()->setStore(true);
-    readings.back()->setStoreNo(412);
-    readings.back()->setStoreTime(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)));
-    model->setReadings(rows);
+    model->setItem(item.get());
 }
 
 void TestDataModel::cleanup()
 {
     model.reset();
-    readings.clear();
+    item.reset();
 }
 
 void TestDataModel::headersWithoutRows()
@@ -107,6 +107,7 @@ void TestDataModel::cells_data()
     QTest::newRow("stored record keeps its number") << 7 << 0 << QVariant(412);
     QTest::newRow("live time is the sample time") << 0 << 1 << QVariant("2024-03-05 08:30:00");
     QTest::newRow("stored time is the logger time") << 7 << 1 << QVariant("2023-12-31 23:59:58");
+    QTest::newRow("unreadable time is empty") << 5 << 1 << QVariant(QString());
     QTest::newRow("temperature with sign") << 0 << 2 << QVariant("20.0 \u2103");
     QTest::newRow("humidity in %RH") << 1 << 3 << QVariant("41.0 %RH");
     QTest::newRow("dew point with sign") << 0 << 4 << QVariant("15.0 \u2103");
@@ -140,41 +141,65 @@ void TestDataModel::unitChangeReachesEveryTemperatureCell()
     QCOMPARE(dmm.conversions, before + 2);
 }
 
-void TestDataModel::appendAnnouncesOneRow()
+void TestDataModel::appendAnnouncesTheNewRowsOnce()
 {
     QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
-    DmmData extra;
-    QCOMPARE(model->appendReading(&extra), 9);
+    item->append(Reading());
+    QCOMPARE(model->appendReadings(), 9);
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(inserted.at(0).at(1).toInt(), 8);
     QCOMPARE(inserted.at(0).at(2).toInt(), 8);
     QCOMPARE(model->data(model->index(8, 0)).toInt(), 9);
-    model->clearReadings();
+
+    // Rows the views have not been told of yet are not shown.
+    item->append(Reading());
+    item->append(Reading());
+    QCOMPARE(model->rowCount(), 9);
+    QVERIFY(!model->index(9, 0).isValid());
+    QCOMPARE(model->appendReadings(), 11);
+    QCOMPARE(inserted.count(), 2);
+    QCOMPARE(inserted.at(1).at(1).toInt(), 9);
+    QCOMPARE(inserted.at(1).at(2).toInt(), 10);
+
+    // Nothing new, nothing announced.
+    QCOMPARE(model->appendReadings(), 11);
+    QCOMPARE(inserted.count(), 2);
 }
 
-void TestDataModel::setReadingsOnFilledModelKeepsViewsInStep()
+void TestDataModel::setItemOnFilledModelKeepsViewsInStep()
 {
     QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
-    QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
-    const QList<DmmData *> two = {readings[0].get(), readings[1].get()};
-    QCOMPARE(model->setReadings(two), 2);
-    QCOMPARE(removed.count(), 1);
-    QCOMPARE(inserted.count(), 1);
-    QCOMPARE(inserted.at(0).at(1).toInt(), 0);
-    QCOMPARE(inserted.at(0).at(2).toInt(), 1);
+    ItemData two(QStringLiteral("Measure2"), ItemData::LiveItem);
+    two.append(makeReading(-4.0, 90.0, QDateTime(QDate(2025, 1, 1), QTime(0, 0))));
+    two.append(makeReading(-5.0, 91.0, QDateTime(QDate(2025, 1, 1), QTime(0, 1))));
+    QSignalSpy reset(model.get(), &QAbstractItemModel::modelReset);
+    model->setItem(&two);
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->data(model->index(1, 2)).toString(), QStringLiteral("-5.0 \u2103"));
 
-    QCOMPARE(model->setReadings({}), 2);
-    QCOMPARE(inserted.count(), 1);
+    model->setItem(nullptr);
+    QCOMPARE(model->rowCount(), 0);
+    QCOMPARE(model->appendReadings(), 0);
 }
 
-void TestDataModel::clearReadingsOnEmptyModelIsSilent()
+void TestDataModel::clearReadingsLetsTheItemGo()
 {
-    model->clearReadings();
-    QCOMPARE(model->rowCount(), 0);
     QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
     model->clearReadings();
-    QCOMPARE(removed.count(), 0);
+    QCOMPARE(model->rowCount(), 0);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(model->item(), nullptr);
+    // Readings still arriving in the item no longer reach the table.
+    item->append(Reading());
+    QCOMPARE(model->appendReadings(), 0);
+    model->clearReadings();
+    QCOMPARE(removed.count(), 1);
+
+    // An item emptied behind the table's back shows nothing, and no crash.
+    model->setItem(item.get());
+    item->clear();
+    QVERIFY(!model->data(model->index(3, 1)).isValid());
 }
 
 QTEST_GUILESS_MAIN(TestDataModel)

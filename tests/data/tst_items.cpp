@@ -1,4 +1,3 @@
-#include "data/dmmdata.h"
 #include "data/itemdata.h"
 #include "data/tvitemmodel.h"
 
@@ -17,6 +16,7 @@ private slots:
     void statistics_data();
     void statistics();
     void clearEmptiesReadingsAndStatistics();
+    void readingsKeepTheirOrderAcrossChunks();
     void activeRowIsBoldOrange();
     void editDataChangedOnlyForChangedEdits();
     void modelDeletesItemsOfItsRows();
@@ -45,12 +45,9 @@ void TestItems::statistics()
 
     ItemData item(QStringLiteral("Measure1"), ItemData::LiveItem);
     for (double v : values) {
-        auto *reading = new DmmData;
-        for (int quantity = 0; quantity < QuantityCount; ++quantity) {
-            DmmValue value;
-            value.value = v + quantity;
-            reading->setValue(quantity, value);
-        }
+        Reading reading;
+        for (int quantity = 0; quantity < QuantityCount; ++quantity)
+            reading.values[quantity] = v + quantity;
         item.append(reading);
         item.addToStatistics(reading);
     }
@@ -69,15 +66,43 @@ void TestItems::statistics()
 void TestItems::clearEmptiesReadingsAndStatistics()
 {
     ItemData item(QStringLiteral("Store Data"), ItemData::StoreRoot);
-    auto *reading = new DmmData;
-    QPointer<DmmData> watch(reading);
+    Reading reading;
+    reading.values[QuantityTemperature] = 30.0;
     item.append(reading);
     item.addToStatistics(reading);
     item.clear();
-    QVERIFY(watch.isNull());
     QCOMPARE(item.readingCount(), 0);
     QCOMPARE(item.stat(0)->count, 0);
     QCOMPARE(item.stat(0)->sum, 0.0);
+
+    // The next download starts afresh: its first record seeds the extremes.
+    reading.values[QuantityTemperature] = 40.0;
+    item.append(reading);
+    item.addToStatistics(reading);
+    QCOMPARE(item.reading(0).values[QuantityTemperature], 40.0);
+    QCOMPARE(item.stat(0)->min, 40.0);
+    QCOMPARE(item.stat(0)->max, 40.0);
+}
+
+void TestItems::readingsKeepTheirOrderAcrossChunks()
+{
+    // Enough readings to fill several storage chunks and start another.
+    constexpr int count = 3 * 4096 + 7;
+    ItemData item(QStringLiteral("Week"), ItemData::LiveItem);
+    for (int i = 0; i < count; ++i) {
+        Reading reading;
+        reading.msecs = 1000LL * i;
+        reading.storeNo = i;
+        reading.codes[QuantityWetBulb] = i % 5;
+        item.append(reading);
+    }
+    QCOMPARE(item.readingCount(), count);
+    for (int index : {0, 4095, 4096, 8191, 8192, count - 1}) {
+        const Reading &reading = item.reading(index);
+        QCOMPARE(reading.storeNo, index);
+        QCOMPARE(reading.msecs, 1000LL * index);
+        QCOMPARE(reading.value(QuantityWetBulb).code, index % 5);
+    }
 }
 
 void TestItems::activeRowIsBoldOrange()

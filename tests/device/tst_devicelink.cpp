@@ -76,6 +76,11 @@ private:
     {
         return w->itemModel->index(0, 0).data(TvItemModel::ItemDataRole).value<ItemData *>();
     }
+    QDateTime lastStoreTime() const
+    {
+        const ItemData *store = storeItem();
+        return store->reading(store->readingCount() - 1).displayTime();
+    }
     QString cell(int row, int column) const
     {
         return w->dataModel->index(row, column).data().toString();
@@ -373,7 +378,7 @@ private slots:
         QCOMPARE(cell(0, DataModel::ColumnNo), QStringLiteral("1"));
         QCOMPARE(cell(249, DataModel::ColumnNo), QStringLiteral("250"));
         QCOMPARE(chartPointCounts(), (QList<int>{250, 250, 250, 250}));
-        QCOMPARE(w->ui->chartTemp->series(0)->points.last()->time, storeItem()->readings().last()->storeTime());
+        QCOMPARE(w->ui->chartTemp->series(0)->points.last()->time, lastStoreTime());
         QTRY_VERIFY(!w->progressDialog);
 
         // A second download replaces the first, statistics included.
@@ -515,7 +520,7 @@ private slots:
         w->ui->actionItemDownload->trigger();
         QTRY_VERIFY(catcher.seen());
         // The logger stamps its newest record with its own clock.
-        const QDateTime newest = storeItem()->readings().last()->storeTime();
+        const QDateTime newest = lastStoreTime();
         QCOMPARE(newest.date(), set.date());
         QVERIFY(newest >= set);
     }

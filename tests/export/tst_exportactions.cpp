@@ -1,6 +1,5 @@
 #include "app/widget.h"
 #include "data/datamodel.h"
-#include "data/dmmdata.h"
 #include "data/tvitemmodel.h"
 #include "export/dlgexport.h"
 #include "export/xlsreader.h"
@@ -250,8 +249,8 @@ void TestExportActions::importNamesAndOutcomes()
     QCOMPARE(w->dataModel->rowCount(), readings);
     if (file == QLatin1String("fahrenheit.xls")) {
         // 86 ℉ is stored as 30 ℃; the table shows the device's unit.
-        QCOMPARE(w->activeItem->readings().first()->temperature().value, 30.0);
-        QCOMPARE(w->activeItem->readings().first()->humidity().value, 55.0);
+        QCOMPARE(w->activeItem->reading(0).values[QuantityTemperature], 30.0);
+        QCOMPARE(w->activeItem->reading(0).values[QuantityHumidity], 55.0);
         QCOMPARE(w->dataModel->index(0, 0).data().toInt(), 1);
         QCOMPARE(w->dataModel->index(0, 1).data().toString(), QStringLiteral("2024-03-01 12:30:05"));
         QCOMPARE(w->ui->twMath->item(1, 1)->text(), QStringLiteral("2"));
@@ -325,14 +324,12 @@ void TestExportActions::pdfExport()
 void TestExportActions::tooManyRowsForSheet()
 {
     // 65,536 readings need 65,537 sheet rows with the header.
-    QList<DmmData *> readings;
     for (int i = 0; i < 65536; ++i) {
-        auto *reading = new DmmData;
-        reading->setSampleTime(QDateTime(QDate(2024, 1, 1), QTime(0, 0)).addSecs(i));
+        Reading reading;
+        reading.setDisplayTime(QDateTime(QDate(2024, 1, 1), QTime(0, 0)).addSecs(i));
         w->activeItem->append(reading);
-        readings << reading;
     }
-    w->dataModel->setReadings(readings);
+    w->dataModel->appendReadings();
 
     QString message;
     runExport({choose("rbTable"), readMessage(&message)});

@@ -2,7 +2,6 @@
 #include "chart/chartline.h"
 #include "chart/dmmchart.h"
 #include "data/datamodel.h"
-#include "data/dmmdata.h"
 #include "data/tvitemmodel.h"
 #include "device/idmm.h"
 #include "modaldriver.h"
@@ -76,8 +75,8 @@ void TestItemTree::fill(const QModelIndex &index, int count)
 {
     ItemData *item = TvItemModel::itemAt(index);
     for (int i = 0; i < count; ++i) {
-        auto *reading = new DmmData;
-        reading->setTemperature(DmmValue{3, 20.0 + i, QString()});
+        Reading reading;
+        reading.values[QuantityTemperature] = 20.0 + i;
         item->append(reading);
         w->updateStatistics(item, reading);
     }

@@ -3,13 +3,14 @@
 #include "chart/chartpoint.h"
 #include "chart/dmmchart.h"
 #include "data/datamodel.h"
-#include "data/dmmdata.h"
 #include "device/idmm.h"
 #include "fakemydmm.h"
 #include "ui_widget.h"
 
+#include <QScrollBar>
 #include <QtTest>
 
+#include <iterator>
 #include <memory>
 
 class TestViewRefresh : public QObject
@@ -23,6 +24,7 @@ private slots:
     void statisticsTable();
     void unitChangeConvertsTableChartsAndStatistics();
     void rebuildWithoutActiveItemChangesNothing();
+    void tableFollowsNewRowsOnlyFromTheBottom();
 
 private:
     void addReading(double temperature, double humidity);
@@ -51,12 +53,10 @@ void TestViewRefresh::cleanup()
 
 void TestViewRefresh::addReading(double temperature, double humidity)
 {
-    auto *reading = new DmmData;
-    reading->setSampleTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
-    reading->setTemperature(DmmValue{3, temperature, QString()});
-    reading->setHumidity(DmmValue{3, humidity, QString()});
-    reading->setDewPoint(DmmValue{3, temperature - 10, QString()});
-    reading->setWetBulb(DmmValue{3, temperature - 5, QString()});
+    Reading reading;
+    reading.setDisplayTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    const double values[] = {temperature, humidity, temperature - 10, temperature - 5};
+    std::copy(std::begin(values), std::end(values), reading.values);
     w->activeItem->append(reading);
     w->updateStatistics(w->activeItem, reading);
 }
@@ -131,6 +131,35 @@ void TestViewRefresh::rebuildWithoutActiveItemChangesNothing()
     QCOMPARE(point(w->ui->chartTemp, 0), before);
     QCOMPARE(stat(1, 2), minBefore);
     w->activeItem = active;
+}
+
+void TestViewRefresh::tableFollowsNewRowsOnlyFromTheBottom()
+{
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QScrollBar *bar = w->ui->tv->verticalScrollBar();
+    QSignalSpy moved(bar, &QScrollBar::valueChanged);
+    const auto record = [this](int count) {
+        for (int i = 0; i < count; ++i) {
+            Reading reading;
+            reading.setDisplayTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)).addSecs(i));
+            w->recordReading(reading);
+        }
+    };
+
+    // A burst within one pass of the event loop scrolls once, after it.
+    record(200);
+    QCOMPARE(moved.count(), 0);
+    QCoreApplication::processEvents();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(moved.count(), 1);
+
+    // A table the user scrolled up stays where it is.
+    w->ui->tv->verticalScrollBar()->setValue(10);
+    record(20);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), 10);
 }
 
 QTEST_MAIN(TestViewRefresh)

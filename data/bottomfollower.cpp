@@ -1,0 +1,27 @@
+#include "bottomfollower.h"
+
+#include <QAbstractItemView>
+#include <QScrollBar>
+
+BottomFollower::BottomFollower(QAbstractItemView *view)
+    : QObject(view), m_view(view)
+{
+    connect(view->model(), &QAbstractItemModel::rowsAboutToBeInserted, this, &BottomFollower::rowsComing);
+}
+
+void BottomFollower::rowsComing()
+{
+    if (m_scrollPending || !m_view->isVisible())
+        return;
+    const QScrollBar *bar = m_view->verticalScrollBar();
+    if (bar->value() != bar->maximum())
+        return;
+    m_scrollPending = true;
+    QMetaObject::invokeMethod(this, &BottomFollower::scroll, Qt::QueuedConnection);
+}
+
+void BottomFollower::scroll()
+{
+    m_scrollPending = false;
+    m_view->scrollToBottom();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+class QAbstractItemView;
+
+// Keeps a view on its last row while rows are appended, as a log does. When
+// rows come while the view is visible and at its bottom, it scrolls to the
+// new bottom once the event loop is free again: one scroll and one layout per
+// pass, however many rows came meanwhile. A view scrolled up stays where the
+// user put it, and a hidden one is left alone.
+class BottomFollower : public QObject
+{
+    Q_OBJECT
+public:
+    // Follows the rows of the view's current model.
+    explicit BottomFollower(QAbstractItemView *view);
+
+private:
+    void rowsComing();
+    void scroll();
+
+    QAbstractItemView *m_view;
+    bool m_scrollPending = false;
+};
