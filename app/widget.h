@@ -153,6 +153,7 @@ private:
     friend class TestMainWindow;
     friend class TestItemTree;
     friend class TestViewRefresh;
+    friend class TestLimitViews;
     friend class WidgetBench;
     friend class TestDeviceLink;
     friend class TestExportActions;

@@ -78,7 +78,7 @@ void fitRange(const SeriesRange &values, bool hasLimits, const SeriesRange &limi
         high = qMax(high, limits.maximum);
     }
     // A flat series still gets a band to sit in, not a zero-height range.
-    const double margin = qMax((high - low) / 10, 0.5);
+    const double margin = high > low ? (high - low) / 10 : 0.5;
     scale->yMinimum = low - margin;
     scale->yMaximum = high + margin;
 }

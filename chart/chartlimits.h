@@ -35,7 +35,7 @@ bool rangeInView(const QVector<ChartLimitSegment> &limits, int viewStart, int vi
 bool valueRange(const double *values, int count, SeriesRange *range);
 
 // The vertical range a fitted chart shows: the readings and the limits in
-// view with a tenth of their span (at least 0.5) on either side.
+// view with a tenth of their span on either side (0.5 for a flat series).
 void fitRange(const SeriesRange &values, bool hasLimits, const SeriesRange &limits, ChartScale *scale);
 
 // Where the drawing functions find the plot: the view and the scale of the
