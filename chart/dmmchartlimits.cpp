@@ -23,9 +23,11 @@ void DMMChart::setFitToReadings(bool fit)
 
 void DMMChart::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // Not passed on: the base would take it for a press and start a selection.
     if (event->button() == Qt::LeftButton)
         setFitToReadings(!m_fitToReadings);
-    QWidget::mouseDoubleClickEvent(event);
+    else
+        QWidget::mouseDoubleClickEvent(event);
 }
 
 void DMMChart::fitScaleToView()

@@ -13,23 +13,30 @@ void Widget::updateSummaryTable()
     const SummaryTable::Texts texts =
         SummaryTable::texts(activeItem->limitHistory(), activeItem->excursionSummary(), tempUnit(),
                             SummaryTable::Language::Translated);
+    // Quantities across and the fields down, so that the dates fit the pane.
     QTableWidget *table = ui->twSummary;
-    if (table->columnCount() != texts.header.size()) {
-        table->setColumnCount(texts.header.size());
-        table->setRowCount(texts.rows.size());
-        table->setHorizontalHeaderLabels(texts.header);
-        table->verticalHeader()->hide();
-        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    const int fields = texts.header.size() - 1;
+    if (table->rowCount() != fields) {
+        table->setRowCount(fields);
+        table->setColumnCount(texts.rows.size());
+        table->setVerticalHeaderLabels(texts.header.mid(1));
+        QStringList quantities;
+        for (const QStringList &quantity : texts.rows)
+            quantities << quantity.at(0);
+        table->setHorizontalHeaderLabels(quantities);
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     }
-    for (int row = 0; row < texts.rows.size(); ++row) {
-        for (int column = 0; column < texts.header.size(); ++column) {
+    for (int column = 0; column < texts.rows.size(); ++column) {
+        const QStringList &quantity = texts.rows.at(column);
+        for (int row = 0; row < fields; ++row) {
             QTableWidgetItem *cell = table->item(row, column);
             if (!cell) {
                 cell = new QTableWidgetItem;
-                cell->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+                cell->setTextAlignment(Qt::AlignCenter);
                 table->setItem(row, column, cell);
             }
-            cell->setText(texts.rows.at(row).at(column));
+            cell->setText(quantity.at(row + 1));
         }
     }
     ui->lblMkt->setText(QStringLiteral("%1: %2").arg(texts.mktCaption, texts.mkt));

@@ -22,7 +22,8 @@ private slots:
 private:
     void record(int minute, double temperature);
     void receive(int unit, qint16 highTemp);
-    QString summary(int row, int column) const { return w->ui->twSummary->item(row, column)->text(); }
+    // The tab shows a quantity per column and the fields (after the name) down.
+    QString summary(int quantity, int field) const { return w->ui->twSummary->item(field - 1, quantity)->text(); }
 
     FakeMyDmm dmm;
     std::unique_ptr<Widget> w;
