@@ -69,14 +69,16 @@ void drawPage(QPainter &painter, const QAbstractItemModel &model, const QList<Re
     painter.drawLines(rules);
 }
 
-// The closing page's table: the first column as wide as two others, the
-// caption row and column in bold.
+// The closing page's table: the caption column as wide as its longest
+// caption, the others sharing the rest; the font shrinks until every text
+// fits its cell. The caption row and column are bold.
 void drawClosingPage(QPainter &painter, const PdfReportGeometry &g, const PdfClosingPage &closing, int page,
                      int pages)
 {
     const int lh = g.rowUnit;
     drawHeadingAndFooter(painter, g, page, pages);
-    const QFont bodyFont = painter.font();
+    const QFont reportFont = painter.font();
+    QFont bodyFont = reportFont;
     QFont bold = bodyFont;
     bold.setBold(true);
     painter.setFont(bold);
@@ -86,7 +88,36 @@ void drawClosingPage(QPainter &painter, const PdfReportGeometry &g, const PdfClo
     int cols = 0;
     for (const QStringList &row : closing.rows)
         cols = qMax(cols, row.size());
-    const int unit = cols > 0 ? (g.right - g.margin) / (cols + 1) : 0;
+    const int tableWidth = g.right - g.margin;
+    const int padding = lh / 4;
+    QVector<int> widths(cols, 0);
+    for (int attempt = 0; attempt < 8 && cols > 1; ++attempt) {
+        const QFontMetrics boldMetrics(bold, painter.device());
+        const QFontMetrics bodyMetrics(bodyFont, painter.device());
+        int captionWidth = 0;
+        int cellWidth = 0;
+        for (int r = 0; r < closing.rows.size(); ++r) {
+            for (int c = 0; c < closing.rows.at(r).size(); ++c) {
+                const QFontMetrics &metrics = r == 0 || c == 0 ? boldMetrics : bodyMetrics;
+                const int w = metrics.horizontalAdvance(closing.rows.at(r).at(c)) + padding;
+                if (c == 0)
+                    captionWidth = qMax(captionWidth, w);
+                else
+                    cellWidth = qMax(cellWidth, w);
+            }
+        }
+        widths[0] = qMin(captionWidth, tableWidth / 2);
+        const int share = (tableWidth - widths[0]) / (cols - 1);
+        for (int c = 1; c < cols; ++c)
+            widths[c] = share;
+        if (cellWidth <= share || bodyFont.pointSizeF() <= 6)
+            break;
+        bodyFont.setPointSizeF(qMax(6.0, bodyFont.pointSizeF() * share / cellWidth));
+        bold.setPointSizeF(bodyFont.pointSizeF());
+    }
+    if (cols == 1)
+        widths[0] = tableWidth;
+
     const int top = 3 * lh;
     QVector<QLine> lines;
     for (int r = 0; r < closing.rows.size(); ++r) {
@@ -94,28 +125,29 @@ void drawClosingPage(QPainter &painter, const PdfReportGeometry &g, const PdfClo
         const int y = top + r * lh;
         int x = g.margin;
         for (int c = 0; c < cols; ++c) {
-            const int w = c == 0 ? 2 * unit : unit;
             painter.setFont(r == 0 || c == 0 ? bold : bodyFont);
-            painter.drawText(QRect(x + lh / 8, y, w - lh / 4, lh), (c == 0 ? Qt::AlignLeft : Qt::AlignHCenter)
-                             | Qt::AlignVCenter, row.value(c));
-            x += w;
+            painter.drawText(QRect(x + padding / 2, y, widths.at(c) - padding, lh),
+                             (c == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter, row.value(c));
+            x += widths.at(c);
         }
         lines.append(QLine(g.margin, y, g.right, y));
     }
     const int bottom = top + closing.rows.size() * lh;
     if (!closing.rows.isEmpty()) {
         lines.append(QLine(g.margin, bottom, g.right, bottom));
-        for (int c = 0, x = g.margin; c <= cols; ++c) {
-            lines.append(QLine(c == cols ? g.right : x, top, c == cols ? g.right : x, bottom));
-            x += c == 0 ? 2 * unit : unit;
+        int x = g.margin;
+        for (int c = 0; c < cols; ++c) {
+            lines.append(QLine(x, top, x, bottom));
+            x += widths.at(c);
         }
+        lines.append(QLine(g.right, top, g.right, bottom));
     }
     painter.drawLines(lines);
 
-    painter.setFont(bodyFont);
+    painter.setFont(reportFont);
     for (int i = 0; i < closing.lines.size(); ++i)
-        painter.drawText(QRect(g.margin, bottom + (i + 1) * lh, g.right - g.margin, lh),
-                         Qt::AlignLeft | Qt::AlignBottom, closing.lines.at(i));
+        painter.drawText(QRect(g.margin, bottom + (i + 1) * lh, tableWidth, lh), Qt::AlignLeft | Qt::AlignBottom,
+                         closing.lines.at(i));
 }
 
 } // namespace
