@@ -15,14 +15,18 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStandardItem>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
+
+#include <cmath>
 
 Widget::Widget(QWidget *parent)
     : QMainWindow(parent), ui(new Ui::Widget)
@@ -59,6 +63,13 @@ void Widget::initWidget()
 {
     ui->tv->setModel(dataModel);
     new BottomFollower(ui->tv);
+
+    DMMChart *const charts[QuantityCount] = {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb};
+    chartSources.reserve(QuantityCount);
+    for (int quantity = 0; quantity < QuantityCount; ++quantity) {
+        chartSources.emplace_back(this, quantity);
+        charts[quantity]->setPointSource(&chartSources.back());
+    }
     ui->tv->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     ui->tv->horizontalHeader()->setSectionsClickable(false);
     ui->tv->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -85,8 +96,10 @@ void Widget::initWidget()
     ui->twMath->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // The captions would be elided in an equal share of a narrow pane.
     ui->twMath->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    ui->twMath->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
     ui->twMath->resizeRowsToContents();
     ui->twMath->resizeColumnsToContents();
+    fitStatisticsTable(bold);
 
     ui->tvItems->installEventFilter(this);
     ui->tv->installEventFilter(this);
@@ -133,6 +146,30 @@ void Widget::initWidget()
     ui->actionSettings->setEnabled(false);
 }
 
+void Widget::fitStatisticsTable(const QFont &captionFont)
+{
+    // The widest texts the table must show in full: ten million readings, and
+    // a value as long as the Fahrenheit floor of the dew point.
+    const QFontMetricsF captions(captionFont);
+    const QFontMetricsF values(ui->twMath->font());
+    // The delegate's text margins on either side, and the grid line that the
+    // cell gives up.
+    const int margins = 2 * (ui->twMath->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ui->twMath) + 1)
+                        + (ui->twMath->showGrid() ? 1 : 0);
+    const auto columnWidth = [&](int column, const QString &widestValue) {
+        return int(std::ceil(qMax(captions.horizontalAdvance(ui->twMath->item(0, column)->text()),
+                                  values.horizontalAdvance(widestValue)))) + margins;
+    };
+    const int countWidth = columnWidth(1, QStringLiteral("10000000"));
+    int tableWidth = ui->twMath->columnWidth(0) + countWidth;
+    for (int column = 2; column < 5; ++column)
+        tableWidth += columnWidth(column, QStringLiteral("-108.8"));
+    ui->twMath->setColumnWidth(1, countWidth);
+    ui->twMath->setMinimumWidth(tableWidth);
+    // The pane's own minimum would otherwise hold it narrower than the table.
+    ui->widget_2->setMinimumWidth(qMax(ui->widget_2->minimumWidth(), ui->widget_2->layout()->minimumSize().width()));
+}
+
 void Widget::initSelf()
 {
     setWindowTitle(tr("%1 v%2 ").arg(QStringLiteral("HB752"), QStringLiteral("1.02")));
@@ -147,7 +184,12 @@ void Widget::initSelf()
 void Widget::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    const int rateBefore = sampleRate;
     restoreSettings();
+    // The file may bring back another rate than the one in force; a timer
+    // that runs (or should, while connected) must follow it.
+    if (sampleRate != rateBefore && (timerId != 0 || (dmmInf && dmmInf->isOpen())))
+        startSampleTimer();
 }
 
 void Widget::closeEvent(QCloseEvent *event)
@@ -221,8 +263,10 @@ void Widget::editOptions()
     QMessageBox::information(this, QString(), tr("Changes will take effect when you restart application."),
                              QMessageBox::Ok);
     language = dialog.cbbLanguage()->currentData().toString();
-    sampleRate = dialog.spinSampleRate()->text().toInt();
-    samplePoints = dialog.spinSamplePoints()->text().toInt();
+    // The values, not the texts: a locale with digits of its own shows texts
+    // that toInt cannot read.
+    sampleRate = dialog.spinSampleRate()->value();
+    samplePoints = dialog.spinSamplePoints()->value();
     infinite = dialog.cbInfinite()->isChecked();
     skipRepeat = dialog.cbSkipRepeat()->isChecked();
 

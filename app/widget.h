@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/displayunit.h"
+#include "data/itemchartsource.h"
 #include "data/itemdata.h"
 #include "data/summarytable.h"
 #include "device/dmmparam.h"
@@ -14,6 +15,7 @@
 #include <QPointer>
 
 #include <optional>
+#include <vector>
 
 class DataModel;
 class DlgSettings;
@@ -136,6 +138,8 @@ private:
     void recordReading(const Reading &reading);
     // app/widget.cpp: the Options action.
     void editOptions();
+    // app/widget.cpp: the statistics never cut off a count or a value.
+    void fitStatisticsTable(const QFont &captionFont);
     // data/itemtree.cpp: ends recording (Start follows the connection).
     void stopRecording();
     // data/itemtree.cpp: the item actions offered for a tree row.
@@ -170,6 +174,8 @@ private:
     DataModel *dataModel = nullptr;
     QIcon measureIcon;
     TvItemModel *itemModel = nullptr;
+    // Times and labels of the four charts' points, by quantity.
+    std::vector<ItemChartSource> chartSources;
     QStandardItem *liveRootItem = nullptr;
     QList<ReportColumn> reportColumns;
 
@@ -186,7 +192,8 @@ private:
     QPointer<QProgressDialog> progressDialog;
     DlgSettings *settingsDialog = nullptr;
     int m_tempUnit = 0;
-    QString m_tempUnitText;
+    // Items hold Celsius, so that is their unit until a logger says otherwise.
+    QString m_tempUnitText = QStringLiteral("℃");
     // The alarm limits of the last parameter record; recording and download
     // attach them to the active item's next readings.
     std::optional<AlarmLimits> receivedLimits;

@@ -1,47 +1,108 @@
 #include "chart/chartline.h"
 
 #include "chart/chartpoint.h"
+#include "chart/chartpointsource.h"
 #include "chart/chartscale.h"
+#include "chart/dmmchart.h"
 #include "chart/seriescolumns.h"
 
-#include <QtAlgorithms>
+#include <limits>
+
+namespace {
+
+// The stored time of a point handed over without a valid time.
+constexpr qint64 noTime = std::numeric_limits<qint64>::min();
+
+} // namespace
 
 ChartLine::ChartLine(DMMChart *chart)
     : QObject(nullptr), chart(chart)
 {
 }
 
-ChartLine::~ChartLine()
-{
-    deletePoints();
-}
-
 void ChartLine::appendPoints(const QList<ChartPoint *> &added)
 {
-    points.append(added);
-    for (const ChartPoint *point : added)
+    const int first = values.size();
+    values.reserve(first + added.size());
+    m_times.reserve(first + added.size());
+    m_labels.reserve(first + added.size());
+    for (const ChartPoint *point : added) {
         values.append(point->value);
-    const SeriesRange range =
-        SeriesColumns::range(added.size(), [&added](int k) { return added.at(k)->value; });
+        m_times.append(point->time.isValid() ? point->time.toMSecsSinceEpoch() : noTime);
+        m_labels.append(point->label.toString());
+    }
+    qDeleteAll(added);
+    extendRange(values.constData() + first, added.size());
+}
+
+void ChartLine::appendValues(const double *added, int addedCount)
+{
+    values.reserve(values.size() + addedCount);
+    for (int k = 0; k < addedCount; ++k)
+        values.append(added[k]);
+    extendRange(added, addedCount);
+}
+
+void ChartLine::appendValues(const QVector<double> &added)
+{
+    if (!values.isEmpty()) {
+        appendValues(added.constData(), added.size());
+        return;
+    }
+    // Shared, not copied: the caller usually lets its vector go at once.
+    values = added;
+    extendRange(values.constData(), values.size());
+}
+
+void ChartLine::extendRange(const double *added, int addedCount)
+{
+    const SeriesRange range = SeriesColumns::range(addedCount, [added](int k) { return added[k]; });
     allPointsRange.minimum = qMin(allPointsRange.minimum, range.minimum);
     allPointsRange.maximum = qMax(allPointsRange.maximum, range.maximum);
 }
 
 void ChartLine::deletePoints()
 {
-    qDeleteAll(points);
-    points.clear();
     values.clear();
+    values.squeeze();
+    m_times.clear();
+    m_times.squeeze();
+    m_labels.clear();
+    pixelOffsets.clear();
+    pixelOffsets.squeeze();
     allPointsRange = SeriesRange();
+}
+
+QDateTime ChartLine::timeAt(int index) const
+{
+    if (index < m_times.size()) {
+        const qint64 msecs = m_times.at(index);
+        return msecs == noTime ? QDateTime() : QDateTime::fromMSecsSinceEpoch(msecs);
+    }
+    const ChartPointSource *source = chart->pointSource();
+    return source && index < values.size() ? source->time(index) : QDateTime();
+}
+
+QString ChartLine::labelAt(int index) const
+{
+    if (index < m_labels.size())
+        return m_labels.at(index);
+    const ChartPointSource *source = chart->pointSource();
+    return source && index < values.size() ? source->label(index) : QString();
+}
+
+ChartPoint ChartLine::point(int index) const
+{
+    return ChartPoint(values.value(index), QString(), timeAt(index), -1, -1, labelAt(index));
 }
 
 void ChartLine::updateView(int viewStart, int viewCount, double xPixelsPerPoint)
 {
     // A series shorter than series 0 contributes only the points it has.
-    const int available = qBound(0, points.size() - viewStart, viewCount);
+    const int available = qBound(0, values.size() - viewStart, viewCount);
     const double *first = values.constData() + qMin(viewStart, values.size());
     const SeriesRange range =
-        viewStart == 0 && available == points.size()
+        viewStart == 0 && available == values.size()
             ? allPointsRange
             : SeriesColumns::range(available, [first](int k) { return first[k]; });
     min = range.minimum;

@@ -5,30 +5,40 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QVector>
 
 class ChartPoint;
 class DMMChart;
 
-// One series of a chart: its points (owned) and what the last full redraw
-// derived from them for the view.
+// One series of a chart: its points' values side by side, and what the last
+// full redraw derived from them for the view. A point's time and label are
+// kept only for points handed over as ChartPoint; a chart fed bare values
+// asks its point source for them when they are shown.
 class ChartLine : public QObject
 {
     Q_OBJECT
 
 public:
     explicit ChartLine(DMMChart *chart);
-    ~ChartLine() override;
 
+    int count() const { return values.size(); }
+    // Keeps the points' values, times and labels and deletes the points.
     void appendPoints(const QList<ChartPoint *> &added);
+    // Values whose times and labels come from the chart's point source.
+    void appendValues(const double *added, int addedCount);
+    void appendValues(const QVector<double> &added);
     void deletePoints();
+    // Point `index` as it was handed over: value, time, label (text empty:
+    // it was never drawn); made when asked.
+    ChartPoint point(int index) const;
+    QDateTime timeAt(int index) const;
+    QString labelAt(int index) const;
     // Rebuilds the value range and the pixel offsets of the view points
     // viewStart .. viewStart + viewCount - 1.
     void updateView(int viewStart, int viewCount, double xPixelsPerPoint);
 
-    QList<ChartPoint *> points;
-    // The points' values side by side: the passes of a full redraw read them
-    // at memory speed instead of visiting a million scattered points.
+    // NaN marks a reading without a number: left out of the line and the range.
     QVector<double> values;
     QVector<int> pixelOffsets; // per view point, from the plot's left edge
     QColor colour{250, 150, 0};
@@ -39,6 +49,11 @@ public:
     DMMChart *chart; // the owner
 
 private:
+    void extendRange(const double *added, int addedCount);
+
+    // Of the points handed over as ChartPoint, in their order.
+    QVector<qint64> m_times;
+    QStringList m_labels;
     // The range of all points, kept up to date as they arrive: the full view,
     // redrawn at every reading, needs no pass over the points for it.
     SeriesRange allPointsRange;

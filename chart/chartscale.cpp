@@ -9,7 +9,6 @@ namespace ChartScaling {
 
 namespace {
 
-constexpr double minimumXLabelSpacing = 80;
 constexpr double minimumYGridSpacing = 30;
 constexpr double largeStep = 50;
 
@@ -47,10 +46,10 @@ double xPixelsPerPoint(int plotWidth, int viewCount)
     return double(plotWidth) / viewCount;
 }
 
-int xLabelStep(double xPixelsPerPoint)
+int xLabelStep(double xPixelsPerPoint, double spacing)
 {
     static const double candidates[] = {1, 2, 3, 5, 10, 20, 30, 40};
-    return int(qMin(firstStep(candidates, xPixelsPerPoint, minimumXLabelSpacing), double(INT_MAX)));
+    return int(qMin(firstStep(candidates, xPixelsPerPoint, spacing), double(INT_MAX)));
 }
 
 double yStep(double yPixelsPerUnit)
@@ -61,7 +60,7 @@ double yStep(double yPixelsPerUnit)
 }
 
 ChartScale compute(const QSize &plotSize, int viewCount, const QVector<SeriesRange> &ranges,
-                   bool hasData)
+                   bool hasData, double xLabelSpacing)
 {
     ChartScale scale;
     scale.yMinimum = -1.0;
@@ -74,11 +73,11 @@ ChartScale compute(const QSize &plotSize, int viewCount, const QVector<SeriesRan
     }
     scale.yMaximum += std::fabs(scale.yMaximum) / 10;
     scale.yMinimum -= std::fabs(scale.yMinimum) / 10;
-    return computeForRange(plotSize, viewCount, scale.yMinimum, scale.yMaximum, hasData);
+    return computeForRange(plotSize, viewCount, scale.yMinimum, scale.yMaximum, hasData, xLabelSpacing);
 }
 
 ChartScale computeForRange(const QSize &plotSize, int viewCount, double yMinimum, double yMaximum,
-                           bool hasData)
+                           bool hasData, double xLabelSpacing)
 {
     ChartScale scale;
     scale.yMinimum = yMinimum;
@@ -91,7 +90,7 @@ ChartScale computeForRange(const QSize &plotSize, int viewCount, double yMinimum
 
     if (!hasData)
         return scale;
-    scale.xLabelStep = xLabelStep(scale.xPixelsPerPoint);
+    scale.xLabelStep = xLabelStep(scale.xPixelsPerPoint, xLabelSpacing);
     scale.yStep = yStep(scale.yPixelsPerUnit);
     if (scale.xLabelStep == 0 || scale.yStep == 0) {
         scale.xLabelStep = 0;

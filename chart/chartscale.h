@@ -69,18 +69,22 @@ ChartView viewForRedraw(const ChartView &current, int pointCount);
 // 0 for an empty view or a plot without width.
 double xPixelsPerPoint(int plotWidth, int viewCount);
 
+// Time labels are at least this far apart, and further when they are wider.
+constexpr double minimumXLabelSpacing = 80;
+
 // The whole scale state. hasData: at least one series holds a point; without
-// data, or on a plot without area, every step and count is 0.
+// data, or on a plot without area, every step and count is 0. Time labels
+// come at least xLabelSpacing pixels apart.
 ChartScale compute(const QSize &plotSize, int viewCount, const QVector<SeriesRange> &ranges,
-                   bool hasData);
+                   bool hasData, double xLabelSpacing = minimumXLabelSpacing);
 
 // The same for a vertical range already chosen ("Fit to readings"); the
 // range need not contain zero.
 ChartScale computeForRange(const QSize &plotSize, int viewCount, double yMinimum, double yMaximum,
-                           bool hasData);
+                           bool hasData, double xLabelSpacing = minimumXLabelSpacing);
 
 // The step searches; 0 when the scale is not positive and finite.
-int xLabelStep(double xPixelsPerPoint);
+int xLabelStep(double xPixelsPerPoint, double spacing = minimumXLabelSpacing);
 double yStep(double yPixelsPerUnit);
 
 // offset k = trunc(k * xPixelsPerPoint + 0.5) for k = 0 .. viewCount - 1.

@@ -57,6 +57,27 @@ void DMMChart::addPoints(QList<ChartPoint *> points, int series)
         return;
     }
     m_series.at(series)->appendPoints(points);
+    pointsAdded();
+}
+
+void DMMChart::addValues(const QVector<double> &values, int series)
+{
+    if (series < 0 || series >= m_series.size() || values.isEmpty())
+        return;
+    m_series.at(series)->appendValues(values);
+    pointsAdded();
+}
+
+void DMMChart::addValue(double value, int series)
+{
+    if (series < 0 || series >= m_series.size())
+        return;
+    m_series.at(series)->appendValues(&value, 1);
+    pointsAdded();
+}
+
+void DMMChart::pointsAdded()
+{
     // While zoomed or selecting the view is frozen; the points show once it is reset.
     if (!m_selecting && !m_view.zoomed)
         markFullRedraw();
@@ -121,7 +142,7 @@ void DMMChart::slotTmrIndicatorTimeout()
 bool DMMChart::hasData() const
 {
     for (const ChartLine *line : m_series) {
-        if (!line->points.isEmpty())
+        if (line->count() > 0)
             return true;
     }
     return false;
@@ -222,8 +243,8 @@ void DMMChart::composeLayers()
     bool recomposed = false;
     if (m_axisLayerDirty) {
         m_axisLayerDirty = false;
-        recompute();
         QPainter painter(&m_axisLayer);
+        recompute(painter.fontMetrics());
         painter.fillRect(0, 0, width(), height(), m_backgroundColour);
         painter.save();
         drawAxes(painter);
@@ -263,9 +284,21 @@ void DMMChart::composeLayers()
     }
 }
 
-void DMMChart::recompute()
+double DMMChart::timeLabelSpacing(const QFontMetrics &metrics) const
 {
-    m_view = ChartScaling::viewForRedraw(m_view, m_series.first()->points.size());
+    if (!hasData())
+        return ChartScaling::minimumXLabelSpacing;
+    // Every label has the same layout; the first one stands for them all.
+    const QDateTime time = m_series.first()->timeAt(qMax(0, m_view.start));
+    const int width = qMax(metrics.horizontalAdvance(time.toString(QStringLiteral("yyyy-MM-dd"))),
+                           metrics.horizontalAdvance(time.toString(QStringLiteral("hh:mm:ss"))));
+    // A blank's room between neighbours.
+    return qMax(ChartScaling::minimumXLabelSpacing, double(width + metrics.horizontalAdvance(QLatin1Char(' '))));
+}
+
+void DMMChart::recompute(const QFontMetrics &metrics)
+{
+    m_view = ChartScaling::viewForRedraw(m_view, m_series.first()->count());
     const int viewCount = m_view.end - m_view.start + 1;
     const double xPixelsPerPoint = ChartScaling::xPixelsPerPoint(m_plotArea.width(), viewCount);
     QVector<SeriesRange> ranges;
@@ -276,9 +309,9 @@ void DMMChart::recompute()
     SeriesRange limitRange;
     if (ChartLimits::rangeInView(m_limits, m_view.start, m_view.end, &limitRange))
         ranges.append(limitRange);
-    m_scale = ChartScaling::compute(m_plotArea.size(), viewCount, ranges, hasData());
+    m_scale = ChartScaling::compute(m_plotArea.size(), viewCount, ranges, hasData(), timeLabelSpacing(metrics));
     if (m_fitToReadings)
-        fitScaleToView();
+        fitScaleToView(timeLabelSpacing(metrics));
     for (ChartLine *line : qAsConst(m_series)) {
         line->xScale = m_scale.xPixelsPerPoint;
         line->yScale = m_scale.yPixelsPerUnit;
@@ -331,10 +364,9 @@ void DMMChart::drawTimeScale(QPainter &painter) const
     const ChartLine *base = m_series.first();
     for (int i = 0; i < columns.size(); ++i) {
         const int index = m_view.start + i * m_scale.xLabelStep;
-        if (index > m_view.end || index >= base->points.size())
+        if (index > m_view.end || index >= base->count())
             break;
-        const QString text =
-            base->points.at(index)->time.toString(QStringLiteral("yyyy-MM-dd\nhh:mm:ss"));
+        const QString text = base->timeAt(index).toString(QStringLiteral("yyyy-MM-dd\nhh:mm:ss"));
         const int w = metrics.horizontalAdvance(text);
         painter.drawText(QRect(columns.at(i) - w / 2, plot.bottom() + 7, w, 2 * metrics.height()),
                          Qt::AlignCenter, text);
@@ -380,13 +412,19 @@ void DMMChart::drawSeries(QPainter &painter) const
     const int viewCount = m_view.end - m_view.start + 1;
     QPolygon vertices;
     for (const ChartLine *line : m_series) {
-        const int available = qBound(0, line->points.size() - m_view.start, viewCount);
+        const int available = qBound(0, line->count() - m_view.start, viewCount);
         const double *first = line->values.constData() + qMin(m_view.start, line->values.size());
         const auto valueAt = [first](int k) { return first[k]; };
         SeriesColumns::polyline(available, m_scale.xPixelsPerPoint, m_plotArea.left(), y0,
                                 m_scale.yPixelsPerUnit, valueAt, vertices);
-        painter.setPen(QPen(line->colour, 1, Qt::SolidLine));
-        painter.drawPolyline(vertices);
+        if (vertices.size() == 1) {
+            // A line through one vertex draws nothing: a lone reading shows as a dot.
+            painter.setPen(QPen(line->colour, 3, Qt::SolidLine, Qt::RoundCap));
+            painter.drawPoint(vertices.first());
+        } else {
+            painter.setPen(QPen(line->colour, 1, Qt::SolidLine));
+            painter.drawPolyline(vertices);
+        }
         if (line == m_series.first())
             ChartLimits::drawExcursions(painter, m_limits, limitGeometry(), vertices);
     }
@@ -423,11 +461,10 @@ void DMMChart::drawIndicator(QPainter &painter)
     int top = m_plotArea.top();
     for (const ChartLine *line : m_series) {
         const int index = m_view.start + m_indicatorIndex;
-        if (index >= line->points.size())
+        if (index >= line->count())
             continue;
-        const ChartPoint *point = line->points.at(index);
         const QString text = QStringLiteral("%1:%2").arg(
-            point->time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), point->label.toString());
+            line->timeAt(index).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), line->labelAt(index));
         const int w = metrics.horizontalAdvance(text);
         x = x + 2 + w >= m_plotArea.right() ? x - w - 2 : x + 2;
         painter.drawText(QRect(x, top - h, w, h), Qt::AlignCenter, text);

@@ -14,6 +14,8 @@
 
 class ChartLine;
 class ChartPoint;
+class ChartPointSource;
+class QFontMetrics;
 class QTimer;
 
 // Time chart of one measured quantity: points plotted against their position
@@ -32,6 +34,13 @@ public:
     void addPoint(ChartPoint *point, int series);
     void addPoints(QList<ChartPoint *> points, int series);
     void clearPoints();
+    // The cheap paths for a whole item and for one new reading: bare values,
+    // whose times and labels the point source gives when they are shown.
+    void addValues(const QVector<double> &values, int series);
+    void addValue(double value, int series);
+    // Not owned; it must answer for every point added as a bare value.
+    void setPointSource(const ChartPointSource *source) { m_pointSource = source; }
+    const ChartPointSource *pointSource() const { return m_pointSource; }
 
     void setLeftMargin(int pixels);
     void setBottomMargin(int pixels); // takes effect at the next resize
@@ -73,17 +82,21 @@ protected:
 
 private:
     bool hasData() const;
+    // A new point shows at once unless a zoom or a selection holds the view.
+    void pointsAdded();
     void markFullRedraw();
     // The four layers, each redrawn when it or a layer below it changed.
     void composeLayers();
-    void recompute();
+    void recompute(const QFontMetrics &metrics);
+    // The least distance of two time labels that keeps them apart.
+    double timeLabelSpacing(const QFontMetrics &metrics) const;
     void drawAxes(QPainter &painter) const;
     void drawTimeScale(QPainter &painter) const;
     void drawValueScale(QPainter &painter, int ticks, bool belowZero) const;
     void drawSeries(QPainter &painter) const;
     void drawBand(QPainter &painter) const;
     // chart/chartlimits.cpp: the fitted range and the limits' part of a redraw.
-    void fitScaleToView();
+    void fitScaleToView(double xLabelSpacing);
     ChartLimits::Geometry limitGeometry() const;
     void drawFitCaption(QPainter &painter) const;
     void drawIndicator(QPainter &painter);
@@ -96,6 +109,7 @@ private:
     QRect m_plotArea;
 
     QList<ChartLine *> m_series;
+    const ChartPointSource *m_pointSource = nullptr;
     ChartView m_view;
     ChartScale m_scale;
 

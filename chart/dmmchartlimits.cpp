@@ -30,7 +30,7 @@ void DMMChart::mouseDoubleClickEvent(QMouseEvent *event)
         QWidget::mouseDoubleClickEvent(event);
 }
 
-void DMMChart::fitScaleToView()
+void DMMChart::fitScaleToView(double xLabelSpacing)
 {
     const ChartLine *line = m_series.first();
     const int available = qBound(0, line->values.size() - m_view.start, m_view.end - m_view.start + 1);
@@ -43,7 +43,7 @@ void DMMChart::fitScaleToView()
     ChartScale fitted;
     ChartLimits::fitRange(values, hasLimits, limits, &fitted);
     m_scale = ChartScaling::computeForRange(m_plotArea.size(), m_view.end - m_view.start + 1, fitted.yMinimum,
-                                            fitted.yMaximum, hasData());
+                                            fitted.yMaximum, hasData(), xLabelSpacing);
 }
 
 ChartLimits::Geometry DMMChart::limitGeometry() const

@@ -23,10 +23,11 @@
 // Repeated rows (zero-length segments) draw nothing and are skipped, except
 // at the two ends of the line, where such a segment takes the pen's cap. The
 // line's last pixel also depends on the turn before the last segment, so the
-// last column keeps one more point on another row.
+// last column keeps one more point on another row. A NaN value is no number to
+// draw: the point is left out and the line joins its neighbours.
 namespace SeriesColumns {
 
-// The range of the values 0 .. count - 1, zero included.
+// The range of the values 0 .. count - 1, zero included; NaN is passed over.
 template <typename ValueAt>
 SeriesRange range(int count, ValueAt valueAt)
 {
@@ -57,14 +58,30 @@ inline int columnEnd(int k, int x, int count, double xPixelsPerPoint, int plotLe
 }
 
 // The vertices to draw for the view points 0 .. count - 1 (valueAt(k) is the
-// value of view point k), at most nine per pixel column.
+// value of view point k), at most nine per pixel column, none for NaN.
 template <typename ValueAt>
 void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
               double yPixelsPerUnit, ValueAt valueAt, QPolygon &vertices)
 {
     vertices.clear();
-    if (count <= 0)
+    // The ends of the line among the points with a number.
+    const auto isPoint = [&valueAt](int k) { return !std::isnan(valueAt(k)); };
+    int firstPoint = 0;
+    while (firstPoint < count && !isPoint(firstPoint))
+        ++firstPoint;
+    if (firstPoint == count)
         return;
+    int secondPoint = firstPoint + 1;
+    while (secondPoint < count && !isPoint(secondPoint))
+        ++secondPoint;
+    if (secondPoint == count)
+        secondPoint = firstPoint;
+    int lastPoint = count - 1;
+    while (!isPoint(lastPoint))
+        --lastPoint;
+    int beforeLastPoint = lastPoint - 1;
+    while (beforeLastPoint >= 0 && !isPoint(beforeLastPoint))
+        --beforeLastPoint;
 
     struct Column
     {
@@ -89,9 +106,9 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
     const auto close = [&] {
         // The pen's caps go to the first and the last segment of the whole
         // line, even when that segment has no length.
-        const int pathSecond = column.first == 0 ? qMin(1, column.last) : -1;
-        const bool pathEnd = column.last == count - 1;
-        const int pathBeforeLast = pathEnd ? qMax(count - 2, column.first) : -1;
+        const int pathSecond = column.first == firstPoint ? qMin(secondPoint, column.last) : -1;
+        const bool pathEnd = column.last == lastPoint;
+        const int pathBeforeLast = pathEnd ? qMax(beforeLastPoint, column.first) : -1;
         const int turnBeforeEnd = pathEnd ? column.twoBeforeLast : -1;
         int kept[] = {column.first,      pathSecond,    column.second,
                       column.top,        column.bottomTurn, turnBeforeEnd,
@@ -109,9 +126,16 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
     for (int k = 0; k < count;) {
         const int x = ChartScaling::vertexX(k, xPixelsPerPoint, plotLeft);
         const int end = columnEnd(k, x, count, xPixelsPerPoint, plotLeft);
+        while (k < end && !isPoint(k))
+            ++k;
+        if (k == end)
+            continue;
         open(k, x, ChartScaling::vertexY(valueAt(k), zeroRow, yPixelsPerUnit));
         for (++k; k < end; ++k) {
-            const int row = ChartScaling::vertexY(valueAt(k), zeroRow, yPixelsPerUnit);
+            const double value = valueAt(k);
+            if (std::isnan(value))
+                continue;
+            const int row = ChartScaling::vertexY(value, zeroRow, yPixelsPerUnit);
             if (row == column.lastRow) {
                 column.last = k;
                 continue;

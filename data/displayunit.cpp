@@ -1,10 +1,14 @@
 #include "displayunit.h"
 
 #include "dmmdata.h"
+#include "itemdata.h"
 #include "reading.h"
 #include "device/imydmm.h"
 
 #include <QStringBuilder>
+
+#include <cstring>
+#include <vector>
 
 DmmValue DisplayUnit::displayValue(const Reading &reading, int quantity) const
 {
@@ -14,6 +18,41 @@ DmmValue DisplayUnit::displayValue(const Reading &reading, int quantity) const
 DmmValue DisplayUnit::displayValue(const DmmData *reading, int quantity) const
 {
     return converted(reading->value(quantity), quantity);
+}
+
+QVector<double> DisplayUnit::displayNumbers(const ItemData &item, int quantity) const
+{
+    // A direct-mapped memo of the conversions: a clash only costs a call.
+    struct Slot
+    {
+        quint64 bits = 0;
+        qint32 code = 0;
+        bool used = false;
+        double number = 0;
+    };
+    constexpr int slotBits = 12;
+    std::vector<Slot> memo(size_t(1) << slotBits);
+
+    const int count = item.readingCount();
+    QVector<double> numbers(count);
+    double *out = numbers.data();
+    for (int index = 0; index < count; ++index) {
+        const Reading &reading = item.reading(index);
+        const double stored = reading.values[quantity];
+        const qint32 code = reading.codes[quantity];
+        quint64 bits;
+        std::memcpy(&bits, &stored, sizeof bits);
+        const quint64 mixed = (bits ^ (bits >> 31) ^ quint64(quint32(code))) * 0x9E3779B97F4A7C15ULL;
+        Slot &slot = memo[mixed >> (64 - slotBits)];
+        if (!slot.used || slot.bits != bits || slot.code != code) {
+            slot.bits = bits;
+            slot.code = code;
+            slot.used = true;
+            slot.number = converted(reading.value(quantity), quantity).value;
+        }
+        out[index] = slot.number;
+    }
+    return numbers;
 }
 
 DmmValue DisplayUnit::converted(const DmmValue &stored, int quantity) const

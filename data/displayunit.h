@@ -3,9 +3,11 @@
 #include "data/dmmvalue.h"
 
 #include <QString>
+#include <QVector>
 
 class DmmData;
 class IMyDmm;
+class ItemData;
 struct Reading;
 
 // Where the views get the display unit from: the device plug-in that converts
@@ -24,6 +26,11 @@ public:
     // unchanged when no plug-in is loaded).
     DmmValue displayValue(const Reading &reading, int quantity) const;
     DmmValue displayValue(const DmmData *reading, int quantity) const;
+    // The numbers of `quantity` of all the item's readings in the display
+    // unit, as the charts draw them. The plug-in is asked once per distinct
+    // stored value and code, not once per reading: a logger repeats a few
+    // hundred values over a million readings.
+    QVector<double> displayNumbers(const ItemData &item, int quantity) const;
     // "%RH" for humidity, the temperature sign for the other three.
     QString unitText(int quantity) const;
     // "<text> <unit>", as table cells and chart labels show a quantity.

@@ -1,6 +1,5 @@
 #include "app/widget.h"
 
-#include "chart/chartpoint.h"
 #include "chart/dmmchart.h"
 #include "data/datamodel.h"
 #include "ui_widget.h"
@@ -14,26 +13,12 @@ void Widget::rebuildViews()
     dataModel->setItem(activeItem);
     ui->tv->scrollToBottom();
 
-    // No debug line per reading: a large item would spend its rebuild logging.
-    const int count = activeItem->readingCount();
-    std::array<QList<ChartPoint *>, QuantityCount> points;
-    for (QList<ChartPoint *> &list : points)
-        list.reserve(count);
-    for (int index = 0; index < count; ++index) {
-        const Reading &reading = activeItem->reading(index);
-        const QDateTime time = reading.displayTime();
-        for (int quantity = 0; quantity < QuantityCount; ++quantity) {
-            const DmmValue converted = displayValue(reading, quantity);
-            points[quantity].append(new ChartPoint(converted.value, converted.text, time, -1, -1,
-                                                   displayText(converted, quantity)));
-        }
-    }
-
     const std::array<DMMChart *, QuantityCount> charts = {ui->chartTemp, ui->chartHumi, ui->chartDewPoint,
                                                           ui->chartWetBulb};
     for (int quantity = 0; quantity < QuantityCount; ++quantity) {
+        chartSources[quantity].setItem(activeItem);
         charts[quantity]->clearPoints();
-        charts[quantity]->addPoints(points[quantity], 0);
+        charts[quantity]->addValues(displayNumbers(*activeItem, quantity), 0);
     }
     updateChartLimits();
     updateStatTable();

@@ -1,6 +1,5 @@
 #include "app/widget.h"
 
-#include "chart/chartpoint.h"
 #include "chart/dmmchart.h"
 #include "data/datamodel.h"
 #include "data/dmmdata.h"
@@ -77,12 +76,8 @@ void Widget::recordReading(const Reading &reading)
     else
         dataModel->setItem(activeItem);
 
-    const QDateTime time = reading.displayTime();
     DMMChart *const charts[QuantityCount] = {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb};
-    for (int quantity = 0; quantity < QuantityCount; ++quantity) {
-        const DmmValue value = displayValue(reading, quantity);
-        charts[quantity]->addPoint(
-            new ChartPoint(value.value, value.text, time, -1, -1, QVariant(displayText(value, quantity))), 0);
-    }
+    for (int quantity = 0; quantity < QuantityCount; ++quantity)
+        charts[quantity]->addValue(displayValue(reading, quantity).value, 0);
     updateStatTable();
 }

@@ -8,6 +8,8 @@
 #include "device/serialrs232virinf.h"
 #include "ui_widget.h"
 
+#include <QProgressDialog>
+
 namespace {
 
 // The logger's USB-serial bridge.
@@ -96,6 +98,9 @@ void Widget::slotDmmClosed()
     ui->actionItemDownload->setEnabled(false);
     ui->actionSettings->setEnabled(false);
     stopSampleTimer();
+    // A transfer cut off by the connection ends here; the records received stay.
+    if (progressDialog)
+        progressDialog->close();
 }
 
 void Widget::slotUSBRefreshed()

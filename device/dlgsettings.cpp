@@ -143,8 +143,9 @@ void DlgSettings::applyUnit(int unit)
 
     if (!record)
         return;
-    for (const FieldRow &row : qAsConst(rows)) {
+    for (FieldRow &row : rows) {
         row.spinBox->setValue(toDisplay(fieldValue(row) / 10.0, row.kind, unit));
+        row.loaded = row.spinBox->value();
     }
 }
 
@@ -188,7 +189,10 @@ void DlgSettings::on_pushButton_clicked()
     record->unit = static_cast<quint8>(ui->cbbUnit->currentIndex());
     record->storageInterval = static_cast<quint16>(ui->sbStorageInterval->value());
     for (const FieldRow &row : qAsConst(rows)) {
-        setFieldValue(row, fromDisplay(row.spinBox->value(), row.kind, record->unit));
+        // A box shows its field rounded to one decimal, and converting that
+        // back from Fahrenheit would move the field: one left as loaded keeps it.
+        if (row.spinBox->value() != row.loaded)
+            setFieldValue(row, fromDisplay(row.spinBox->value(), row.kind, record->unit));
     }
     record->autoPower = ui->cbAutoPower->isChecked() ? static_cast<qint8>(ui->sbAutoPower->value()) : 0;
     emit writeDmmParam(record);

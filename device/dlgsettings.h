@@ -54,6 +54,7 @@ private:
         FieldKind kind;
         int limitIndex;  // into minimums/maximums; -1: the form's fixed range
         std::size_t field;  // byte offset in the packed record: alarms are 16-bit, offsets 8-bit
+        double loaded = 0;  // what the box showed when the record was loaded into it
     };
 
     void applyUnit(int unit);

@@ -81,7 +81,8 @@ void Widget::slotStoreNum(int total, int num)
     if (progressDialog)
         progressDialog->close();
     QMessageBox::information(this, QString(), tr("All stored data have been downloaded."), QMessageBox::Ok);
-    ui->actionItemDownload->setEnabled(true);
+    // The connection may have ended while the message was open.
+    ui->actionItemDownload->setEnabled(dmmInf && dmmInf->isOpen());
 }
 
 void Widget::slotDisplayStore(const DmmData *record)

@@ -1,12 +1,11 @@
 #include "importrows.h"
 
+#include <QStringList>
 #include <QtGlobal>
-
 
 namespace {
 
 constexpr int cellsPerReading = 6;
-const QChar fahrenheitSign(0x2109);
 
 int storeNumber(const QVariant &cell)
 {
@@ -24,10 +23,49 @@ QDateTime timeOf(const QVariant &cell)
     return QDateTime();
 }
 
-// The number of a value text: the text without its unit's last `unitChars`.
-double numberOf(const QString &text, int unitChars)
+const QStringList fahrenheitUnits{QStringLiteral("\u2109"), QStringLiteral("\u00B0F")};
+const QStringList temperatureUnits =
+    fahrenheitUnits + QStringList{QStringLiteral("\u2103"), QStringLiteral("\u00B0C")};
+const QStringList humidityUnits{QStringLiteral("%RH")};
+
+bool isNumber(const QVariant &cell)
 {
-    return text.chopped(qMin(unitChars, text.size())).toDouble();
+    switch (cell.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The unit out of `units` that a value text ends with, or an empty text.
+QString unitOf(const QString &text, const QStringList &units)
+{
+    for (const QString &unit : units) {
+        if (text.endsWith(unit))
+            return unit;
+    }
+    return QString();
+}
+
+// A number cell as it stands (a sheet edited in a spreadsheet program keeps
+// plain numbers); a text without the unit it ends with, if any.
+double numberOf(const QVariant &cell, const QStringList &units)
+{
+    if (isNumber(cell))
+        return cell.toDouble();
+    const QString text = cell.toString().trimmed();
+    return text.chopped(unitOf(text, units).size()).toDouble();
+}
+
+// Fahrenheit is read from the temperature text's unit alone.
+bool isFahrenheit(const QVariant &temperatureCell)
+{
+    return !isNumber(temperatureCell) && !unitOf(temperatureCell.toString().trimmed(), fahrenheitUnits).isEmpty();
 }
 
 double toCelsius(double fahrenheit)
@@ -47,15 +85,14 @@ ImportedRows parseImportedRows(const QVector<QVector<QVariant>> &rows)
             result.shortRow = true;
             break;
         }
-        const QString temperature = row.at(2).toString();
         ImportedReading reading;
         reading.storeNo = storeNumber(row.at(0));
         reading.time = timeOf(row.at(1));
-        reading.temperature = numberOf(temperature, 1);
-        reading.humidity = numberOf(row.at(3).toString(), 3);
-        reading.dewPoint = numberOf(row.at(4).toString(), 1);
-        reading.wetBulb = numberOf(row.at(5).toString(), 1);
-        if (temperature.endsWith(fahrenheitSign)) {
+        reading.temperature = numberOf(row.at(2), temperatureUnits);
+        reading.humidity = numberOf(row.at(3), humidityUnits);
+        reading.dewPoint = numberOf(row.at(4), temperatureUnits);
+        reading.wetBulb = numberOf(row.at(5), temperatureUnits);
+        if (isFahrenheit(row.at(2))) {
             reading.temperature = toCelsius(reading.temperature);
             reading.dewPoint = toCelsius(reading.dewPoint);
             reading.wetBulb = toCelsius(reading.wetBulb);

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QLine>
 #include <QPageSize>
 #include <QPainter>
@@ -9,10 +10,76 @@
 #include <QSaveFile>
 
 #include <climits>
+#include <vector>
 
 namespace {
 
 const QString timeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+// The report font made smaller, per column, where a text would not fit its
+// column: a time "yyyy-MM-dd hh:mm:ss" is wider than its column in the usual
+// fonts at the report's size, and a clipped cell loses its first and last
+// digits. A column keeps the smallest size it has needed, and every digit is
+// measured as the font's widest one, so that the rows of a column share one
+// size whatever their digits.
+class FittedColumnFonts
+{
+public:
+    FittedColumnFonts(const QFont &font, QPaintDevice *device, const QVector<int> &columnWidths)
+        : device(device)
+    {
+        const QFontMetricsF metrics(font, device);
+        // A little air between the text and the rules on either side.
+        const qreal gap = metrics.height() / 4;
+        qreal widest = -1;
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            const qreal w = metrics.horizontalAdvance(QLatin1Char(digit));
+            if (w > widest) {
+                widest = w;
+                widestDigit = QLatin1Char(digit);
+            }
+        }
+        for (int width : columnWidths)
+            columns.push_back({font, metrics, qMax<qreal>(1, width - 2 * gap), QString()});
+    }
+
+    // The font to draw `text` with in `column`.
+    const QFont &fontFor(int column, const QString &text)
+    {
+        Column &c = columns[size_t(column)];
+        QString shape = text;
+        for (QChar &ch : shape) {
+            if (ch.isDigit())
+                ch = widestDigit;
+        }
+        // Most texts of a column share their shape: measure each shape once.
+        if (shape == c.fittedShape)
+            return c.font;
+        qreal width = c.metrics.horizontalAdvance(shape);
+        // Widths do not scale exactly with the size, so shrink until it fits.
+        while (width > c.room && c.font.pointSizeF() > minimumPointSize) {
+            c.font.setPointSizeF(qMax(minimumPointSize, c.font.pointSizeF() * c.room / width * 0.99));
+            c.metrics = QFontMetricsF(c.font, device);
+            width = c.metrics.horizontalAdvance(shape);
+        }
+        c.fittedShape = shape;
+        return c.font;
+    }
+
+private:
+    static constexpr qreal minimumPointSize = 4;
+
+    struct Column
+    {
+        QFont font;
+        QFontMetricsF metrics;
+        qreal room;
+        QString fittedShape; // the last shape measured, which fits
+    };
+    QPaintDevice *device;
+    std::vector<Column> columns;
+    QChar widestDigit = QLatin1Char('0');
+};
 
 void drawTextInBand(QPainter &painter, int right, int top, int height, const QString &text, int flags)
 {
@@ -20,10 +87,19 @@ void drawTextInBand(QPainter &painter, int right, int top, int height, const QSt
     painter.drawText(QRect(right - tw, top, tw, height), flags, text);
 }
 
+struct ReportFonts
+{
+    QFont page;                  // heading and footer
+    FittedColumnFonts titles;
+    FittedColumnFonts cells;
+};
+
 // Time of printing at the top, "page/pages" at the bottom.
-void drawHeadingAndFooter(QPainter &painter, const PdfReportGeometry &g, int page, int pages)
+void drawHeadingAndFooter(QPainter &painter, const PdfReportGeometry &g, const QFont &pageFont, int page,
+                          int pages)
 {
     const int lh = g.rowUnit;
+    painter.setFont(pageFont);
     drawTextInBand(painter, g.right, 0, 3 * lh, QDateTime::currentDateTime().toString(timeFormat),
                    Qt::AlignBottom);
     drawTextInBand(painter, g.right, (g.rowsPerPage + 4) * lh, lh,
@@ -31,10 +107,10 @@ void drawHeadingAndFooter(QPainter &painter, const PdfReportGeometry &g, int pag
 }
 
 void drawPage(QPainter &painter, const QAbstractItemModel &model, const QList<ReportColumn> &columns,
-              const PdfReportGeometry &g, int page, int pages, int rows, int cols)
+              const PdfReportGeometry &g, ReportFonts &fonts, int page, int pages, int rows, int cols)
 {
     const int lh = g.rowUnit;
-    drawHeadingAndFooter(painter, g, page, pages);
+    drawHeadingAndFooter(painter, g, fonts.page, page, pages);
 
     painter.drawLine(g.margin, 3 * lh, g.right, 3 * lh);
     painter.drawLine(g.margin, 4 * lh, g.right, 4 * lh);
@@ -46,6 +122,7 @@ void drawPage(QPainter &painter, const QAbstractItemModel &model, const QList<Re
     int x = g.margin;
     for (int j = 0; j < cols; ++j) {
         const int w = g.columnWidths.at(j);
+        painter.setFont(fonts.titles.fontFor(j, columns.at(j).title));
         painter.drawText(QRect(x, 3 * lh, w, lh), Qt::AlignCenter, columns.at(j).title);
         verticals.append(QLine(x, 3 * lh, x, (n + 4) * lh));
         x += w;
@@ -55,12 +132,19 @@ void drawPage(QPainter &painter, const QAbstractItemModel &model, const QList<Re
 
     QVector<QLine> rules;
     rules.reserve(n * cols);
+    qreal currentSize = 0;
     for (int k = 0; k < n; ++k) {
         const int y = (4 + k) * lh;
         x = g.margin;
         for (int j = 0; j < cols; ++j) {
             const int w = g.columnWidths.at(j);
             const QString text = PdfReport::cellText(model.data(model.index(first + k, j), Qt::DisplayRole));
+            const QFont &font = fonts.cells.fontFor(j, text);
+            // Setting a font is not cheap, and the fonts differ only in size.
+            if (font.pointSizeF() != currentSize) {
+                painter.setFont(font);
+                currentSize = font.pointSizeF();
+            }
             painter.drawText(QRect(x, y, w, lh), Qt::AlignHCenter | Qt::AlignBottom, text);
             rules.append(QLine(x, y + lh, g.right, y + lh));
             x += w;
@@ -72,12 +156,11 @@ void drawPage(QPainter &painter, const QAbstractItemModel &model, const QList<Re
 // The closing page's table: the caption column as wide as its longest
 // caption, the others sharing the rest; the font shrinks until every text
 // fits its cell. The caption row and column are bold.
-void drawClosingPage(QPainter &painter, const PdfReportGeometry &g, const PdfClosingPage &closing, int page,
-                     int pages)
+void drawClosingPage(QPainter &painter, const PdfReportGeometry &g, const QFont &reportFont,
+                     const PdfClosingPage &closing, int page, int pages)
 {
     const int lh = g.rowUnit;
-    drawHeadingAndFooter(painter, g, page, pages);
-    const QFont reportFont = painter.font();
+    drawHeadingAndFooter(painter, g, reportFont, page, pages);
     QFont bodyFont = reportFont;
     QFont bold = bodyFont;
     bold.setBold(true);
@@ -245,14 +328,16 @@ bool write(const QAbstractItemModel &model, const QList<ReportColumn> &columns,
     pen.setWidth(2);
     painter.setPen(pen);
 
+    ReportFonts fonts{font, FittedColumnFonts(font, &writer, g.columnWidths),
+                      FittedColumnFonts(font, &writer, g.columnWidths)};
     const int pages = g.pages + (closing ? 1 : 0);
     for (int page = 0; page < g.pages; ++page) {
-        drawPage(painter, model, columns, g, page, pages, rows, cols);
+        drawPage(painter, model, columns, g, fonts, page, pages, rows, cols);
         if (page + 1 < pages)
             writer.newPage();
     }
     if (closing)
-        drawClosingPage(painter, g, *closing, g.pages, pages);
+        drawClosingPage(painter, g, font, *closing, g.pages, pages);
     if (!painter.end())
         return fail(QStringLiteral("The PDF document cannot be completed."));
     if (!file.commit())

@@ -58,7 +58,14 @@ bool isText(unsigned char type)
         || type == FREEXL_CELL_DATETIME || type == FREEXL_CELL_TIME;
 }
 
-// The first worksheet of a workbook opened with libfreexl.
+// An Excel 97-2003 sheet holds at most 65536 rows of 256 columns; a file
+// that reports more is damaged, whatever the product of the two.
+constexpr quint32 maxSheetRows = 65536;
+constexpr quint32 maxSheetColumns = 256;
+
+// The used range of the first worksheet of a workbook opened with libfreexl:
+// the smallest block holding every cell that is not empty, so that blank
+// rows above the table and blank columns before it are left out.
 class OpenedSheet
 {
 public:
@@ -85,26 +92,95 @@ public:
             error = QStringLiteral("The workbook has no worksheet.");
             return false;
         }
-        if (freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
+        unsigned int sheetRows = 0;
+        unsigned short sheetColumns = 0;
+        if (freexl_worksheet_dimensions(handle, &sheetRows, &sheetColumns) != FREEXL_OK) {
             error = QStringLiteral("The worksheet cannot be read.");
             return false;
         }
-        return true;
+        if (sheetRows > maxSheetRows || sheetColumns > maxSheetColumns) {
+            error = QStringLiteral("The workbook is damaged: its sheet claims %1 rows of %2 columns.")
+                        .arg(sheetRows)
+                        .arg(sheetColumns);
+            return false;
+        }
+        return findUsedRange(sheetRows, sheetColumns);
     }
 
+    // A cell of the used range, counted from its top left corner.
     bool cell(unsigned int row, unsigned short column, FreeXL_CellValue *value)
     {
-        if (freexl_get_cell_value(handle, row, column, value) == FREEXL_OK)
+        if (freexl_get_cell_value(handle, top + row, static_cast<unsigned short>(left + column), value)
+            == FREEXL_OK)
             return true;
         error = QStringLiteral("A cell cannot be read.");
         return false;
     }
 
     const void *handle = nullptr;
-    unsigned int rows = 0;
-    unsigned short columns = 0;
+    unsigned int rows = 0;      // of the used range
+    unsigned short columns = 0; // of the used range
     QString error;
+
+private:
+    bool findUsedRange(unsigned int sheetRows, unsigned short sheetColumns)
+    {
+        unsigned int firstRow = sheetRows, lastRow = 0;
+        unsigned short firstColumn = sheetColumns, lastColumn = 0;
+        for (unsigned int r = 0; r < sheetRows; ++r) {
+            for (unsigned short c = 0; c < sheetColumns; ++c) {
+                FreeXL_CellValue value;
+                if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK) {
+                    error = QStringLiteral("A cell cannot be read.");
+                    return false;
+                }
+                if (value.type == FREEXL_CELL_NULL)
+                    continue;
+                firstRow = qMin(firstRow, r);
+                lastRow = r;
+                firstColumn = qMin(firstColumn, c);
+                lastColumn = qMax(lastColumn, c);
+            }
+        }
+        if (firstRow == sheetRows)
+            return true; // nothing but empty cells: an empty range
+        top = firstRow;
+        left = firstColumn;
+        rows = lastRow - firstRow + 1;
+        columns = static_cast<unsigned short>(lastColumn - firstColumn + 1);
+        return true;
+    }
+
+    unsigned int top = 0;
+    unsigned short left = 0;
 };
+
+// The fallback where no child process can be started.
+XlsSheet readInProcess(const QString &path)
+{
+    XlsSheet result;
+    OpenedSheet sheet;
+    if (!sheet.open(path)) {
+        result.error = sheet.error;
+        return result;
+    }
+    result.rows.reserve(int(sheet.rows));
+    for (unsigned int r = 0; r < sheet.rows; ++r) {
+        QVector<QVariant> row(sheet.columns);
+        for (unsigned short c = 0; c < sheet.columns; ++c) {
+            FreeXL_CellValue cell;
+            if (!sheet.cell(r, c, &cell)) {
+                result.rows.clear();
+                result.error = sheet.error;
+                return result;
+            }
+            row[c] = cellValue(cell);
+        }
+        result.rows.append(row);
+    }
+    result.ok = true;
+    return result;
+}
 
 #ifdef Q_OS_UNIX
 XlsSheet failure(const QString &error)
@@ -211,7 +287,10 @@ XlsSheet decodeSheet(const QByteArray &bytes)
     }
     quint32 rows = 0;
     quint16 columns = 0;
-    if (!in.get(&rows) || !in.get(&columns) || qint64(rows) * columns > bytes.size())
+    // The counts come from a process that a damaged file may have derailed:
+    // each must fit a sheet, and every cell takes at least one byte.
+    if (!in.get(&rows) || !in.get(&columns) || rows > maxSheetRows || columns > maxSheetColumns
+        || (rows == 0) != (columns == 0) || qint64(rows) * columns > bytes.size())
         return failure(damaged);
 
     XlsSheet sheet;
@@ -281,12 +360,12 @@ XlsSheet readInChild(const QString &path)
 {
     int fds[2];
     if (::pipe(fds) != 0)
-        return XlsReader::readFirstSheetInProcess(path);
+        return readInProcess(path);
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return XlsReader::readFirstSheetInProcess(path);
+        return readInProcess(path);
     }
     if (child == 0) {
         ::close(fds[0]);
@@ -339,38 +418,12 @@ XlsSheet readInChild(const QString &path)
 
 namespace XlsReader {
 
-XlsSheet readFirstSheetInProcess(const QString &path)
-{
-    XlsSheet result;
-    OpenedSheet sheet;
-    if (!sheet.open(path)) {
-        result.error = sheet.error;
-        return result;
-    }
-    result.rows.reserve(int(sheet.rows));
-    for (unsigned int r = 0; r < sheet.rows; ++r) {
-        QVector<QVariant> row(sheet.columns);
-        for (unsigned short c = 0; c < sheet.columns; ++c) {
-            FreeXL_CellValue cell;
-            if (!sheet.cell(r, c, &cell)) {
-                result.rows.clear();
-                result.error = sheet.error;
-                return result;
-            }
-            row[c] = cellValue(cell);
-        }
-        result.rows.append(row);
-    }
-    result.ok = true;
-    return result;
-}
-
 XlsSheet readFirstSheet(const QString &path)
 {
 #ifdef Q_OS_UNIX
     return readInChild(path);
 #else
-    return readFirstSheetInProcess(path);
+    return readInProcess(path);
 #endif
 }
 

@@ -4,7 +4,8 @@
 #include <QVariant>
 #include <QVector>
 
-// The used range of the first worksheet of an Excel 97-2003 workbook.
+// The used range of the first worksheet of an Excel 97-2003 workbook: the
+// smallest block of rows and columns that holds every cell that is not empty.
 struct XlsSheet
 {
     bool ok = false;
@@ -21,9 +22,5 @@ namespace XlsReader {
 // libfreexl crashes on some malformed files, so on Unix the library runs in
 // a child process: a crash or a hang there is a failed read here.
 XlsSheet readFirstSheet(const QString &path);
-
-// The library called in this process; for the fuzzer, which hunts the
-// library's own faults.
-XlsSheet readFirstSheetInProcess(const QString &path);
 
 }

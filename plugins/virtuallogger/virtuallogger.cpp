@@ -1,7 +1,7 @@
 #include "virtuallogger.h"
 
-#include "climate.h"
 #include "loggerparam.h"
+#include "sensorreading.h"
 #include "valueunits.h"
 
 #include <QMetaMethod>
@@ -289,25 +289,8 @@ void VirtualLogger::sendLiveReading(double temperature, double humidity)
         return;
     auto *reading = new DmmData;
     reading->setSampleTime(QDateTime::currentDateTime());
-    fillReading(reading, temperature, humidity);
+    SensorReading::fill(reading, temperature, humidity, m_stored);
     emit display(reading);
-}
-
-void VirtualLogger::fillReading(DmmData *reading, double temperature, double humidity) const
-{
-    // The instrument applies its calibration offsets before it derives the
-    // dew point and the wet bulb.
-    const double airTemperature = temperature + m_stored.offsetTemp / 10.0;
-    const double airHumidity = qBound(0.0, humidity + m_stored.offsetHumi / 10.0, 100.0);
-    const double dewPoint = Climate::dewPoint(airTemperature, airHumidity) + m_stored.offsetDP / 10.0;
-    const double wetBulb = Climate::wetBulb(airTemperature, airHumidity) + m_stored.offsetWB / 10.0;
-    const auto reported = [](double number, int quantity) {
-        return ValueUnits::fromUnit(ValueUnits::roundedToTenth(number), quantity, ValueUnits::celsius);
-    };
-    reading->setTemperature(reported(airTemperature, QuantityTemperature));
-    reading->setHumidity(reported(airHumidity, QuantityHumidity));
-    reading->setDewPoint(reported(dewPoint, QuantityDewPoint));
-    reading->setWetBulb(reported(wetBulb, QuantityWetBulb));
 }
 
 void VirtualLogger::deliverStoreBurst()
@@ -329,7 +312,7 @@ void VirtualLogger::deliverStoreBurst()
         record->setStore(true);
         record->setStoreNo(number);
         record->setStoreTime(m_download.firstTime.addSecs(qint64(m_download.spacingSeconds) * (number - 1)));
-        fillReading(record, m_download.climate.temperature(), m_download.climate.humidity());
+        SensorReading::fill(record, m_download.climate.temperature(), m_download.climate.humidity(), m_stored);
         emit displayStore(record);
     }
     if (connection != m_connection)

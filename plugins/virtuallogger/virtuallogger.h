@@ -103,7 +103,6 @@ private:
     void laterOnThisConnection(std::function<void()> action);
     void endConnection();
     void sendLiveReading(double temperature, double humidity);
-    void fillReading(DmmData *reading, double temperature, double humidity) const;
     void deliverStoreBurst();
     QDateTime loggerClock() const;
 

@@ -23,11 +23,15 @@ private slots:
     void indicatorTextStaysInsideThePlot();
     void savePicture();
     void widgetSmallerThanItsMargins();
+    void readingsWithoutALine_data();
+    void readingsWithoutALine();
+    void timeLabelsKeepApartInAWideFont();
 };
 
 namespace {
 
 const QRgb indicatorColour = qRgb(0, 100, 250);
+const QRgb seriesColour = qRgb(250, 150, 0);
 const QPoint plotOrigin(60, 40);
 
 QList<ChartPoint *> makePoints(int count, double from = 20.0, double to = 25.0)
@@ -125,7 +129,11 @@ void TestDMMChart::fullRedrawScalesTheView()
     QCOMPARE(chart.scale().yStep, 3.0);
     QCOMPARE(chart.scale().ticksAboveZero, 9);
     QCOMPARE(chart.scale().xPixelsPerPoint, 5.0);
-    QCOMPARE(chart.scale().xLabelCount, 6);
+    // Every 20th point (100 pixels) unless a date and a blank are wider, as
+    // in common fonts: then every 30th (150 pixels).
+    const QFontMetrics metrics{QFont()};
+    const int labelRoom = metrics.horizontalAdvance(QStringLiteral("2026-03-01 "));
+    QCOMPARE(chart.scale().xLabelCount, labelRoom <= 100 ? 6 : 4);
     const ChartLine *series = chart.series(0);
     QCOMPARE(series->pixelOffsets.size(), 120);
     QCOMPARE(series->pixelOffsets.at(119), 595);
@@ -181,7 +189,7 @@ void TestDMMChart::pointsWhileZoomedOrSelecting()
     chart.addPoint(makePoints(1).first(), 0);
     chart.addPoints(makePoints(4), 0);
     QVERIFY(!chart.isFullRedrawPending());
-    QCOMPARE(chart.series(0)->points.size(), 125);
+    QCOMPARE(chart.series(0)->count(), 125);
     chart.repaint();
     QCOMPARE(chart.viewEnd(), 40);
 
@@ -207,13 +215,13 @@ void TestDMMChart::clearPointsOnAZoomedChart()
     chart.clearPoints();
     QVERIFY(chart.isFullRedrawPending());
     QVERIFY(chart.isZoomed());
-    QCOMPARE(chart.series(0)->points.size(), 0);
+    QCOMPARE(chart.series(0)->count(), 0);
     chart.addPoints(makePoints(100), 0);
     chart.repaint();
     QVERIFY(chart.isZoomed());
     QCOMPARE(chart.viewStart(), 11);
     QCOMPARE(chart.viewEnd(), 40);
-    QCOMPARE(chart.series(0)->max, chart.series(0)->points.at(40)->value);
+    QCOMPARE(chart.series(0)->max, chart.series(0)->point(40).value);
 
     // A zoomed range beyond the new points is left for the full view.
     chart.clearPoints();
@@ -352,6 +360,76 @@ void TestDMMChart::widgetSmallerThanItsMargins()
     move(chart, QPoint(5, 5));
     QVERIFY(chart.indicatorIndex() >= 0);
     chart.repaint();
+}
+
+void TestDMMChart::readingsWithoutALine_data()
+{
+    QTest::addColumn<QVector<double>>("values");
+    QTest::addColumn<int>("column"); // plot x where the series must show
+
+    const double nan = qQNaN();
+    QTest::newRow("one reading") << QVector<double>{22.0} << 0;
+    QTest::newRow("NaN in the middle") << QVector<double>{20.0, 21.0, nan, 23.0, 24.0} << 300;
+    QTest::newRow("NaN first") << QVector<double>{nan, 21.0, 22.0, 23.0} << 450;
+    QTest::newRow("NaN last") << QVector<double>{20.0, 21.0, 22.0, nan} << 150;
+    QTest::newRow("one number among NaN") << QVector<double>{nan, 22.0, nan} << 200;
+}
+
+// A lone reading has no line to draw and must still be seen; a NaN value has
+// no place on the scale and must not pull the line off the plot.
+void TestDMMChart::readingsWithoutALine()
+{
+    QFETCH(QVector<double>, values);
+    QFETCH(int, column);
+    QTemporaryDir dir;
+    DMMChart chart;
+    chart.resize(680, 380);
+    const QDateTime start(QDate(2026, 3, 1), QTime(8, 0));
+    QList<ChartPoint *> points;
+    for (int k = 0; k < values.size(); ++k)
+        points.append(new ChartPoint(values.at(k), QString(), start.addSecs(k), -1, -1, QString()));
+    chart.addPoints(points, 0);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    chart.repaint();
+    const QImage image = savedPicture(chart, dir.filePath("chart.png"));
+    QVERIFY(!image.isNull());
+
+    // Nothing of the series outside the plot.
+    const QRect plot = chart.plotArea();
+    int outside = 0;
+    int inColumn = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != seriesColour)
+                continue;
+            if (y < plot.top() || y > plot.bottom())
+                ++outside;
+            if (qAbs(x - plot.left() - column) <= 1)
+                ++inColumn;
+        }
+    }
+    QCOMPARE(outside, 0);
+    QVERIFY2(inColumn > 0, "the reading is not shown");
+}
+
+void TestDMMChart::timeLabelsKeepApartInAWideFont()
+{
+    const QFont original = QGuiApplication::font();
+    QFont wide = original;
+    wide.setPixelSize(18);
+    QGuiApplication::setFont(wide);
+    const int dateWidth = QFontMetrics(wide).horizontalAdvance(QStringLiteral("2026-03-01"));
+    // Two points a pixel apart put labels 80 pixels apart unless they are wider.
+    QVERIFY2(dateWidth > 80, "the font is too narrow to show the fault");
+    {
+        ShownChart shown(300);
+        const ChartScale &scale = shown.chart.scale();
+        QCOMPARE(scale.xPixelsPerPoint, 2.0);
+        QVERIFY2(scale.xLabelSpacing > dateWidth, qPrintable(QString::number(scale.xLabelSpacing)));
+        QVERIFY(scale.xLabelCount >= 2);
+    }
+    QGuiApplication::setFont(original);
 }
 
 QTEST_MAIN(TestDMMChart)

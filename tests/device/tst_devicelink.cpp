@@ -69,12 +69,16 @@ private:
     {
         QList<int> counts;
         for (DMMChart *chart : {w->ui->chartTemp, w->ui->chartHumi, w->ui->chartDewPoint, w->ui->chartWetBulb})
-            counts << chart->series(0)->points.size();
+            counts << chart->series(0)->count();
         return counts;
     }
     ItemData *storeItem() const
     {
         return w->itemModel->index(0, 0).data(TvItemModel::ItemDataRole).value<ItemData *>();
+    }
+    static ChartPoint lastPoint(const DMMChart *chart)
+    {
+        return chart->series(0)->point(chart->series(0)->count() - 1);
     }
     QDateTime lastStoreTime() const
     {
@@ -341,7 +345,7 @@ private slots:
         QTRY_COMPARE(w->tempUnitText(), QStringLiteral("℃"));
         QCOMPARE(cell(0, DataModel::ColumnTemperature), QStringLiteral("20.0 ℃"));
         // Start asks for the parameters, so even the first reading carries the sign.
-        QCOMPARE(w->ui->chartTemp->series(0)->points.first()->label.toString(), QStringLiteral("20.0 ℃"));
+        QCOMPARE(w->ui->chartTemp->series(0)->point(0).label.toString(), QStringLiteral("20.0 ℃"));
 
         control("setUnit", 1);
         for (int i = 0; i < 3; ++i)
@@ -350,13 +354,13 @@ private slots:
         QCOMPARE(w->tempUnitText(), QStringLiteral("℉"));
         QCOMPARE(cell(0, DataModel::ColumnTemperature), QStringLiteral("68.0 ℉"));
         QCOMPARE(cell(0, DataModel::ColumnHumidity), QStringLiteral("50.0 %RH"));
-        QCOMPARE(w->ui->chartTemp->series(0)->points.first()->label.toString(), QStringLiteral("68.0 ℉"));
-        QCOMPARE(w->ui->chartHumi->series(0)->points.first()->label.toString(), QStringLiteral("50.0 %RH"));
+        QCOMPARE(w->ui->chartTemp->series(0)->point(0).label.toString(), QStringLiteral("68.0 ℉"));
+        QCOMPARE(w->ui->chartHumi->series(0)->point(0).label.toString(), QStringLiteral("50.0 %RH"));
 
         reading(20.0, 50.0);
         QCOMPARE(w->ui->lcdTemp->text(), QStringLiteral("68.0"));
         QCOMPARE(w->ui->lcdTempUnit->text(), QStringLiteral("℉"));
-        QCOMPARE(w->ui->chartTemp->series(0)->points.last()->label.toString(), QStringLiteral("68.0 ℉"));
+        QCOMPARE(lastPoint(w->ui->chartTemp).label.toString(), QStringLiteral("68.0 ℉"));
     }
 
     void download()
@@ -378,7 +382,7 @@ private slots:
         QCOMPARE(cell(0, DataModel::ColumnNo), QStringLiteral("1"));
         QCOMPARE(cell(249, DataModel::ColumnNo), QStringLiteral("250"));
         QCOMPARE(chartPointCounts(), (QList<int>{250, 250, 250, 250}));
-        QCOMPARE(w->ui->chartTemp->series(0)->points.last()->time, lastStoreTime());
+        QCOMPARE(lastPoint(w->ui->chartTemp).time, lastStoreTime());
         QTRY_VERIFY(!w->progressDialog);
 
         // A second download replaces the first, statistics included.
@@ -436,13 +440,13 @@ private slots:
                 QCoreApplication::processEvents();
             QVERIFY(!catcher.seen());
         }
+        // The progress ends with the connection; the records received stay.
         QCOMPARE(storeItem()->readingCount(), 100);
         QCOMPARE(w->dataModel->rowCount(), 100);
         QVERIFY(!w->ui->actionItemDownload->isEnabled());
-        QVERIFY(w->progressDialog);
-        QCOMPARE(w->progressDialog->value(), 100);
-        w->progressDialog->close();
-        QTRY_VERIFY(!w->progressDialog);
+        QVERIFY(!w->progressDialog);
+        QTRY_VERIFY(w->findChildren<QProgressDialog *>().isEmpty());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
 
         // Connected again, a full download goes through.
         connectLogger();
@@ -450,6 +454,32 @@ private slots:
         w->ui->actionItemDownload->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(again.seen(), 20000);
         QCOMPARE(storeItem()->readingCount(), 250);
+    }
+
+    void unpluggedWhileTheFinalMessageIsOpen()
+    {
+        control("setStoredRecordCount", 5);
+        connectLogger();
+        bool unplugged = false;
+        QString message;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || unplugged)
+                return;
+            unplugged = true;
+            message = box->text();
+            control("setAttached", false);
+            QVERIFY(QTest::qWaitFor([&] { return !w->ui->actionDisconnect->isEnabled(); }));
+            box->accept();
+        });
+        poll.start(5);
+        w->ui->actionItemDownload->trigger();
+        QTRY_VERIFY(unplugged);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(message, QStringLiteral("All stored data have been downloaded."));
+        QCOMPARE(storeItem()->readingCount(), 5);
+        QCOMPARE(actionStates(), (QList<bool>{false, false, false, false, false, false}));
     }
 
     void settingsWrite_data()

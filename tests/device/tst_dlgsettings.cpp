@@ -61,6 +61,8 @@ private slots:
     void showsRecord();
     void writesRecord_data();
     void writesRecord();
+    void untouchedFieldsWriteBackUnchanged_data();
+    void untouchedFieldsWriteBackUnchanged();
     void autoPower_data();
     void autoPower();
     void unitSwitchReloadsWithoutWriting();
@@ -166,6 +168,61 @@ void TestDlgSettings::writesRecord()
 
     dialog.setParam(&record);
     QCOMPARE(box->value(), shownAfterReadBack);
+}
+
+void TestDlgSettings::untouchedFieldsWriteBackUnchanged_data()
+{
+    QTest::addColumn<quint8>("unit");
+    QTest::newRow("Celsius") << quint8(0);
+    QTest::newRow("Fahrenheit") << quint8(1);
+}
+
+// Every value each field can hold within its box's range, twelve fields per
+// Write: a box nobody touched must give back its field, not the rounded
+// display converted back.
+void TestDlgSettings::untouchedFieldsWriteBackUnchanged()
+{
+    QFETCH(quint8, unit);
+
+    struct Field
+    {
+        const char *name;
+        int low;
+        int high;
+        std::function<void(DmmParam &, int)> set;
+        std::function<int(const DmmParam &)> get;
+    };
+    // Packed fields are read and written by name, never through a pointer.
+#define FIELD(member, low, high) \
+    Field { #member, low, high, [](DmmParam &p, int v) { p.member = decltype(p.member)(v); }, \
+            [](const DmmParam &p) { return int(p.member); } }
+    const QList<Field> fields = {
+        FIELD(highTemp, -200, 700), FIELD(lowTemp, -200, 700),   FIELD(highHumi, 0, 999),
+        FIELD(lowHumi, 0, 990),     FIELD(highDP, -782, 700),    FIELD(lowDP, -782, 700),
+        FIELD(highWB, -216, 700),   FIELD(lowWB, -216, 700),     FIELD(offsetTemp, -128, 127),
+        FIELD(offsetHumi, -128, 127), FIELD(offsetDP, -128, 127), FIELD(offsetWB, -128, 127),
+    };
+#undef FIELD
+
+    DlgSettings dialog;
+    auto *write = child<QPushButton>(dialog, "pushButton");
+    int steps = 0;
+    for (const Field &field : fields)
+        steps = qMax(steps, field.high - field.low);
+    for (int step = 0; step <= steps; ++step) {
+        DmmParam record = makeParam(unit);
+        for (const Field &field : fields)
+            field.set(record, qMin(field.low + step, field.high));
+        const DmmParam loaded = record;
+        dialog.setParam(&record);
+        write->click();
+        for (const Field &field : fields) {
+            if (field.get(record) != field.get(loaded))
+                QFAIL(qPrintable(QStringLiteral("%1 %2 was written back as %3")
+                                     .arg(QLatin1String(field.name)).arg(field.get(loaded)).arg(field.get(record))));
+        }
+        QCOMPARE(bytes(record), bytes(loaded));
+    }
 }
 
 void TestDlgSettings::autoPower_data()

@@ -40,11 +40,38 @@ void TestImportRows::values_data()
         << Row{"x", "yesterday", "warm" + celsius, "n/a%RH", "--" + celsius, "?" + celsius}
         << 0 << QDateTime() << QVector<double>{0, 0, 0, 0};
     QTest::newRow("unit of dew point and wet bulb not examined")
-        << Row{5, t, "68.0 " + fahrenheit, "50 %RH", "50.0 " + celsius, "50.0 X"}
+        << Row{5, t, "68.0 " + fahrenheit, "50 %RH", "50.0 " + celsius, "50.0 " + fahrenheit}
         << 5 << t << QVector<double>{20.0, 50.0, 10.0, 10.0};
-    QTest::newRow("number cell stored from a spreadsheet program")
+    QTest::newRow("fahrenheit dew point under a celsius temperature stays")
+        << Row{5, t, "20.0 " + celsius, "50 %RH", "50.0 " + fahrenheit, "50.0 " + fahrenheit}
+        << 5 << t << QVector<double>{20.0, 50.0, 50.0, 50.0};
+    // A sheet edited in a spreadsheet program holds plain numbers: no
+    // character of them is a unit.
+    QTest::newRow("number cells taken whole")
+        << Row{4.0, t, 25.5, 45.2, 9.3, -13.8} << 4 << t << QVector<double>{25.5, 45.2, 9.3, -13.8};
+    QTest::newRow("integer number cells") << Row{4, t, 25, 45, 9, 13} << 4 << t << QVector<double>{25, 45, 9, 13};
+    QTest::newRow("texts without unit taken whole")
+        << Row{6, t, "25.5", " 45.2 ", "9.3", "13.8"} << 6 << t << QVector<double>{25.5, 45.2, 9.3, 13.8};
+    QTest::newRow("number cell mixed with unit texts")
         << Row{4.0, t, "20 " + celsius, "50 %RH", "9.3 " + celsius, 13.8}
-        << 4 << t << QVector<double>{20.0, 50.0, 9.3, 13.0};
+        << 4 << t << QVector<double>{20.0, 50.0, 9.3, 13.8};
+    QTest::newRow("units without space")
+        << Row{7, t, "21.5" + celsius, "40.2%RH", "7.6" + celsius, "-3.9" + celsius}
+        << 7 << t << QVector<double>{21.5, 40.2, 7.6, -3.9};
+    QTest::newRow("degree sign and letter, as other programs write")
+        << Row{8, t, "21.5 \u00B0C", "40.2 %RH", "7.6\u00B0C", "-3.9 \u00B0C"}
+        << 8 << t << QVector<double>{21.5, 40.2, 7.6, -3.9};
+    QTest::newRow("degree sign and F converted")
+        << Row{9, t, "86.0 \u00B0F", "55 %RH", "50.0\u00B0F", "-4.0 \u00B0F"}
+        << 9 << t << QVector<double>{30.0, 55.0, 10.0, -20.0};
+    QTest::newRow("fahrenheit temperature converts number cells")
+        << Row{9, t, "86.0 " + fahrenheit, 55, 50.0, -4} << 9 << t << QVector<double>{30.0, 55.0, 10.0, -20.0};
+    QTest::newRow("a number temperature is celsius")
+        << Row{9, t, 86.0, 55, "50.0 " + fahrenheit, "-4.0 " + fahrenheit}
+        << 9 << t << QVector<double>{86.0, 55.0, 50.0, -4.0};
+    QTest::newRow("other endings are not cut off")
+        << Row{10, t, "25.5 K", "45.2 %", "9.3 C", "13.8 RH"}
+        << 10 << t << QVector<double>{0, 0, 0, 0};
 }
 
 void TestImportRows::values()

@@ -45,6 +45,7 @@ private slots:
     void pages_data();
     void pages();
     void columnWidths();
+    void cellsFitTheirColumns();
     void cellText_data();
     void cellText();
     void unwritablePathFails();
@@ -114,6 +115,83 @@ void TestPdfReport::columnWidths()
     QCOMPARE(g.pages, 17);
     // Table width 8100: the time column 3/13, the others 2/13, truncated.
     QCOMPARE(g.columnWidths, (QVector<int>{1246, 1869, 1246, 1246, 1246, 1246}));
+}
+
+// Words of the first page as poppler lays them out, in points.
+struct Word
+{
+    QString text;
+    QRectF box;
+};
+
+QVector<Word> firstPageWords(const QString &pdf)
+{
+    const QString html = run(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                              QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QVector<Word> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+// Every title and cell text lies inside its column as drawn on the page, the
+// times too, which are the widest texts for their column.
+void TestPdfReport::cellsFitTheirColumns()
+{
+    const int rows = qMin(20, rowsPerA4Page()); // one page
+    SampleReadingModel model(rows, QString(QChar(0x2109)));
+    const QString path = dir.filePath(QStringLiteral("fit.pdf"));
+    QString error;
+    QVERIFY2(PdfReport::write(model, reportColumns, path, &error), qPrintable(error));
+
+    // The column edges in points, from the layout on the writer's device.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&writer);
+    const QRectF paper = writer.pageLayout().paintRectPoints();
+    const double scale = paper.width() / writer.width();
+    const PdfReportGeometry g = PdfReportGeometry::compute(writer.width(), writer.height(),
+                                                           painter.fontMetrics().height(), rows, reportColumns, 6);
+    painter.end();
+    QVector<double> edges{paper.left() + g.margin * scale};
+    for (int w : g.columnWidths)
+        edges.append(edges.last() + w * scale);
+    const double tableTop = paper.top() + 3 * g.rowUnit * scale;
+
+    // Each cell's text as the words of one line within the table.
+    const QVector<Word> words = firstPageWords(path);
+    QVERIFY(!words.isEmpty());
+    int timesSeen = 0;
+    for (int i = 0; i < words.size(); ++i) {
+        const Word &w = words.at(i);
+        if (w.box.top() < tableTop || w.text.contains(QRegularExpression(QStringLiteral("^\\d+/\\d+$"))))
+            continue; // heading and footer
+        int column = 0;
+        while (column < 6 && w.box.center().x() > edges.at(column + 1))
+            ++column;
+        QVERIFY2(column < 6, qPrintable(w.text));
+        QVERIFY2(w.box.left() >= edges.at(column) && w.box.right() <= edges.at(column + 1),
+                 qPrintable(QStringLiteral("%1 [%2, %3] outside column %4 [%5, %6]")
+                                .arg(w.text).arg(w.box.left()).arg(w.box.right()).arg(column)
+                                .arg(edges.at(column)).arg(edges.at(column + 1))));
+        if (column == 1 && w.text.contains(QLatin1Char('-'))) {
+            ++timesSeen;
+            // Fitted, not shrunk to nothing: at 12 pt or fitted, in any usual font
+            // the date and the time take more than half of the column.
+            QVERIFY(i + 1 < words.size());
+            const double span = words.at(i + 1).box.right() - w.box.left();
+            QVERIFY2(span > 0.5 * (edges.at(2) - edges.at(1)), qPrintable(QString::number(span)));
+        }
+    }
+    QCOMPARE(timesSeen, rows);
 }
 
 void TestPdfReport::cellText_data()

@@ -184,6 +184,10 @@ void TestXlsWorkbook::xlwtWorkbooksImport_data()
                                                 << QVector<double>{1, 20.0, 50.0, 9.3, 13.8};
     QTest::newRow("header only") << "header_only.xls" << 0 << false << QDateTime()
                                  << QVector<double>{};
+    QTest::newRow("number cells") << "plain_numbers.xls" << 2 << false << t
+                                  << QVector<double>{1, 25.5, 45.2, 12.9, 17.8};
+    QTest::newRow("table below blank rows, from column B") << "offset_table.xls" << 2 << false << t
+                                                           << QVector<double>{5, 20.5, 50.5, 9.8, 14.3};
 }
 
 void TestXlsWorkbook::xlwtWorkbooksImport()

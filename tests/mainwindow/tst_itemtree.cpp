@@ -226,7 +226,7 @@ void TestItemTree::deletingActiveItemActivatesNeighbour()
     QVERIFY(w->ui->tvItems->currentIndex().data(TvItemModel::ActiveRole).toBool());
     // The table and the charts show the new active item.
     QCOMPARE(w->dataModel->rowCount(), w->activeItem->readingCount());
-    QCOMPARE(w->ui->chartTemp->series(0)->points.size(), w->activeItem->readingCount());
+    QCOMPARE(w->ui->chartTemp->series(0)->count(), w->activeItem->readingCount());
 }
 
 void TestItemTree::deletingOtherItemKeepsViews()
@@ -323,7 +323,7 @@ void TestItemTree::activation()
     ItemData *item = TvItemModel::itemAt(target);
     QCOMPARE(w->activeItem, item);
     QCOMPARE(w->dataModel->rowCount(), item->readingCount());
-    QCOMPARE(w->ui->chartHumi->series(0)->points.size(), item->readingCount());
+    QCOMPARE(w->ui->chartHumi->series(0)->count(), item->readingCount());
     QVERIFY(target.data(TvItemModel::ActiveRole).toBool());
     QVERIFY(!child(0).data(TvItemModel::ActiveRole).toBool());
     QVERIFY(!w->ui->actionStart->isEnabled());

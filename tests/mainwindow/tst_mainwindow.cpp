@@ -48,12 +48,14 @@ private slots:
     void actionsAtStartUp();
     void menusAndToolBar();
     void statisticsCaptions();
+    void statisticsReadableAtTheFirstSize();
     void itemActionsPerRow_data();
     void itemActionsPerRow();
     void noMenuInReadingTable();
     void optionsAccepted_data();
     void optionsAccepted();
     void optionsCancelled();
+    void optionsReadUnderALocaleWithItsOwnDigits();
     void manualOpensOnlyAnExistingFile();
 
 private:
@@ -221,6 +223,42 @@ void TestMainWindow::statisticsCaptions()
     QCOMPARE(table->item(1, 4)->text(), QStringLiteral("0.0"));
 }
 
+// The widest statistics the table must show in full in the window's first
+// size: ten million readings, and the Fahrenheit extremes of the dew point.
+void TestMainWindow::statisticsReadableAtTheFirstSize()
+{
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCOMPARE(w->size(), QSize(1000, 600));
+    w->m_tempUnit = 1;
+    for (int quantity = 0; quantity < 4; ++quantity) {
+        ItemStat *stat = w->activeItem->stat(quantity);
+        stat->count = 10000000;
+        stat->min = -78.2;
+        stat->max = 70.0;
+        stat->avg = -78.2;
+    }
+    w->updateStatTable();
+
+    const QTableWidget *table = w->ui->twMath;
+    QCOMPARE(table->item(1, 1)->text(), QStringLiteral("10000000"));
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("-108.8"));
+    // The item delegate keeps this margin free on either side of the text,
+    // and the grid line takes one pixel of the cell.
+    const int textMargin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    QVERIFY(table->showGrid());
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            const QTableWidgetItem *cell = table->item(row, column);
+            const QFontMetricsF metrics(cell->font().resolve(table->font()));
+            const qreal room = table->columnWidth(column) - 1 - 2 * textMargin;
+            QVERIFY2(metrics.horizontalAdvance(cell->text()) <= room,
+                     qPrintable(QStringLiteral("\"%1\" needs %2 px, its cell has room for %3")
+                                    .arg(cell->text()).arg(metrics.horizontalAdvance(cell->text())).arg(room)));
+        }
+    }
+}
+
 QMenu *TestMainWindow::openContextMenu(QAbstractScrollArea *view)
 {
     const QPoint pos(5, 5);
@@ -376,6 +414,35 @@ void TestMainWindow::optionsCancelled()
     QCOMPARE(w->sampleRate, 500);
     QCOMPARE(w->timerId, timerBefore);
     QCOMPARE(QAbstractEventDispatcher::instance()->registeredTimers(w.get()).size(), 1);
+}
+
+void TestMainWindow::optionsReadUnderALocaleWithItsOwnDigits()
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    QString shownRate;
+    ModalDriver driver({
+        [&](QWidget *modal) {
+            auto *dialog = qobject_cast<DlgOption *>(modal);
+            QVERIFY(dialog);
+            dialog->cbInfinite()->setChecked(false);
+            dialog->spinSampleRate()->setValue(250);
+            dialog->spinSamplePoints()->setValue(1234);
+            shownRate = dialog->spinSampleRate()->text();
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        },
+        [](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); },  // the restart notice
+    });
+    w->ui->actionOption->trigger();
+    QLocale::setDefault(previous);
+
+    QCOMPARE(driver.remaining(), 0);
+    QCOMPARE(shownRate, QStringLiteral("\u0662\u0665\u0660"));  // the locale's own digits
+    QCOMPARE(w->sampleRate, 250);
+    QCOMPARE(w->samplePoints, 1234);
+    const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(w.get());
+    QCOMPARE(timers.size(), 1);
+    QCOMPARE(timers.first().interval, 250);
 }
 
 void TestMainWindow::manualOpensOnlyAnExistingFile()

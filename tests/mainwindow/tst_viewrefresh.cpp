@@ -3,11 +3,15 @@
 #include "chart/chartpoint.h"
 #include "chart/dmmchart.h"
 #include "data/datamodel.h"
+#include "data/dmmdata.h"
 #include "device/idmm.h"
+#include "export/xlsreader.h"
+#include "export/xlswriter.h"
 #include "fakemydmm.h"
 #include "ui_widget.h"
 
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <iterator>
@@ -25,11 +29,12 @@ private slots:
     void unitChangeConvertsTableChartsAndStatistics();
     void rebuildWithoutActiveItemChangesNothing();
     void tableFollowsNewRowsOnlyFromTheBottom();
+    void celsiusUntilALoggerReports();
 
 private:
     void addReading(double temperature, double humidity);
     QString stat(int row, int column) const { return w->ui->twMath->item(row, column)->text(); }
-    static const ChartPoint *point(const DMMChart *chart, int i) { return chart->series(0)->points.at(i); }
+    static ChartPoint point(const DMMChart *chart, int i) { return chart->series(0)->point(i); }
 
     // Declared before the window, which borrows it.
     FakeMyDmm dmm;
@@ -82,7 +87,7 @@ void TestViewRefresh::unitChangeConvertsTableChartsAndStatistics()
     addReading(25.0, 60.0);
     w->rebuildViews();
     QCOMPARE(w->dataModel->rowCount(), 2);
-    QCOMPARE(point(w->ui->chartTemp, 0)->label.toString(), QStringLiteral("20.0 \u2103"));
+    QCOMPARE(point(w->ui->chartTemp, 0).label.toString(), QStringLiteral("20.0 \u2103"));
 
     // What a reported unit change does: new unit, then a rebuild.
     w->m_tempUnit = 1;
@@ -96,16 +101,15 @@ void TestViewRefresh::unitChangeConvertsTableChartsAndStatistics()
     QCOMPARE(table->index(1, 5).data().toString(), QStringLiteral("68.0 \u2109"));
 
     const DMMChart *temp = w->ui->chartTemp;
-    QCOMPARE(temp->series(0)->points.size(), 2);
-    QCOMPARE(point(temp, 0)->value, 68.0);
-    QCOMPARE(point(temp, 0)->text, QStringLiteral("68.0"));
-    QCOMPARE(point(temp, 0)->label.toString(), QStringLiteral("68.0 \u2109"));
-    QCOMPARE(point(temp, 0)->time, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
-    QCOMPARE(point(temp, 0)->x, -1);
-    QCOMPARE(point(w->ui->chartHumi, 1)->value, 60.0);
-    QCOMPARE(point(w->ui->chartHumi, 1)->label.toString(), QStringLiteral("60.0 %RH"));
-    QCOMPARE(point(w->ui->chartWetBulb, 1)->value, 68.0);
-    QCOMPARE(w->ui->chartDewPoint->series(0)->points.size(), 2);
+    QCOMPARE(temp->series(0)->count(), 2);
+    QCOMPARE(point(temp, 0).value, 68.0);
+    QCOMPARE(point(temp, 0).label.toString(), QStringLiteral("68.0 \u2109"));
+    QCOMPARE(point(temp, 0).time, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    QCOMPARE(point(temp, 0).x, -1);
+    QCOMPARE(point(w->ui->chartHumi, 1).value, 60.0);
+    QCOMPARE(point(w->ui->chartHumi, 1).label.toString(), QStringLiteral("60.0 %RH"));
+    QCOMPARE(point(w->ui->chartWetBulb, 1).value, 68.0);
+    QCOMPARE(w->ui->chartDewPoint->series(0)->count(), 2);
 
     // The statistics stay in Celsius; the table shows them converted.
     QCOMPARE(w->activeItem->stat(QuantityTemperature)->min, 20.0);
@@ -118,7 +122,7 @@ void TestViewRefresh::rebuildWithoutActiveItemChangesNothing()
 {
     addReading(20.0, 40.0);
     w->rebuildViews();
-    const ChartPoint *before = point(w->ui->chartTemp, 0);
+    const double before = point(w->ui->chartTemp, 0).value;
     const QString minBefore = stat(1, 2);
     ItemData *active = w->activeItem;
 
@@ -128,7 +132,9 @@ void TestViewRefresh::rebuildWithoutActiveItemChangesNothing()
     w->updateStatTable();
 
     QCOMPARE(w->dataModel->rowCount(), 1);
-    QCOMPARE(point(w->ui->chartTemp, 0), before);
+    // Rebuilt in Fahrenheit, the point would now be 68.
+    QCOMPARE(w->ui->chartTemp->series(0)->count(), 1);
+    QCOMPARE(point(w->ui->chartTemp, 0).value, before);
     QCOMPARE(stat(1, 2), minBefore);
     w->activeItem = active;
 }
@@ -160,6 +166,45 @@ void TestViewRefresh::tableFollowsNewRowsOnlyFromTheBottom()
     record(20);
     QCoreApplication::processEvents();
     QCOMPARE(bar->value(), 10);
+}
+
+// An item imported before any logger has reported its unit: the values are
+// Celsius and every view says so, the .xls export included.
+void TestViewRefresh::celsiusUntilALoggerReports()
+{
+    Widget fresh;
+    fresh.myDmmInf = &dmm;
+    fresh.newItem(QStringLiteral("Import1"), ItemData::ImportItem);
+    Reading reading;
+    reading.setDisplayTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    const double values[] = {16.2, 40.0, 2.5, 9.8};
+    for (int quantity = 0; quantity < QuantityCount; ++quantity)
+        reading.setValue(quantity, DmmValue{3, values[quantity], QString()});
+    fresh.activeItem->append(reading);
+    fresh.updateStatistics(fresh.activeItem, reading);
+    fresh.rebuildViews();
+
+    QCOMPARE(fresh.dataModel->index(0, DataModel::ColumnTemperature).data().toString(), QStringLiteral("16.2 \u2103"));
+    QCOMPARE(fresh.dataModel->index(0, DataModel::ColumnWetBulb).data().toString(), QStringLiteral("9.8 \u2103"));
+    QCOMPARE(point(fresh.ui->chartDewPoint, 0).label.toString(), QStringLiteral("2.5 \u2103"));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("import1.xls"));
+    QCOMPARE(XlsWriter::write(path, XlsWriter::readingColumns(), *fresh.dataModel), XlsWriter::Result::Ok);
+    const XlsSheet sheet = XlsReader::readFirstSheet(path);
+    QVERIFY2(sheet.ok, qPrintable(sheet.error));
+    QCOMPARE(sheet.rows.size(), 2);
+    QCOMPARE(sheet.rows.at(1).at(2).toString(), QStringLiteral("16.2 \u2103"));
+    QCOMPARE(sheet.rows.at(1).at(3).toString(), QStringLiteral("40.0 %RH"));
+
+    // A live reading before the first parameters keeps the panel's signs.
+    auto *live = new DmmData;
+    live->setTemperature(DmmValue{3, 21.0, QString()});
+    fresh.slotDmmDisplay(live);
+    QCOMPARE(fresh.ui->lcdTemp->text(), QStringLiteral("21.0"));
+    QCOMPARE(fresh.ui->lcdTempUnit->text(), QStringLiteral("\u2103"));
+    QCOMPARE(fresh.ui->lcdWBUnit->text(), QStringLiteral("\u2103"));
 }
 
 QTEST_MAIN(TestViewRefresh)

@@ -1,8 +1,6 @@
 // libFuzzer target: any bytes handed to the workbook reader and the import
-// parser must give a result or a failure, never a crash or a hang.
-// Built twice: fuzz_xlsreader runs the reader as the application does (the
-// library in a child process); fuzz_freexl calls the library in this process
-// to find the library's own faults.
+// parser must give a result or a failure, never a crash or a hang. The reader
+// runs as the application runs it, libfreexl in a child process.
 #include "export/importrows.h"
 #include "export/xlsreader.h"
 
@@ -26,11 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             qFatal("cannot write %s", qPrintable(path));
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
-#ifdef FUZZ_IN_PROCESS
-    const XlsSheet sheet = XlsReader::readFirstSheetInProcess(path);
-#else
     const XlsSheet sheet = XlsReader::readFirstSheet(path);
-#endif
     if (sheet.ok)
         parseImportedRows(sheet.rows);
     return 0;

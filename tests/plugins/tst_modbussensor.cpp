@@ -1,0 +1,429 @@
+// The Modbus sensor plug-in as the application sees it, loaded from its file
+// and used through the four interfaces, talking over a pseudo-terminal to a
+// sensor simulated with libmodbus.
+
+#include "data/dmmdata.h"
+#include "device/dmmparam.h"
+#include "device/idmm.h"
+#include "device/imydmm.h"
+#include "device/serialdeviceinf.h"
+#include "device/serialrs232virinf.h"
+#include "simulatedsensor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPluginLoader>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+Q_DECLARE_METATYPE(SimulatedSensor::Fault)
+
+// Takes ownership of every reading, as the main window does.
+class ReadingSink : public QObject
+{
+    Q_OBJECT
+public:
+    std::vector<std::unique_ptr<const DmmData>> readings;
+
+public slots:
+    void take(const DmmData *reading) { readings.emplace_back(reading); }
+};
+
+class TestModbusSensor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void readings_data();
+    void readings();
+    void changeShowsWithinOnePoll();
+    void failures_data();
+    void failures();
+    void portVanishes();
+    void openFails_data();
+    void openFails();
+    void noMemoryNoClock();
+    void busyPausesReadings();
+    void parametersLiveInTheFile();
+    void unusableParameters_data();
+    void unusableParameters();
+
+private:
+    QObject *emitter() const { return m_dmm->getObject(); }
+    QString iniPath() const { return QCoreApplication::applicationDirPath() + "/Lib/modbussensor.ini"; }
+    void writeIni(const QString &port, const QString &extra = QString());
+    QString readIni() const;
+    bool connectSensor();
+    // Waits for the reading after `count` readings, returns it or null.
+    const DmmData *readingNumber(size_t count);
+    DmmParam *readParam();
+
+    IDmm *m_dmm = nullptr;
+    IMyDmm *m_myDmm = nullptr;
+    SerialDeviceInf *m_device = nullptr;
+    SerialRS232VirInf *m_ports = nullptr;
+    std::unique_ptr<SimulatedSensor> m_sensor;
+    std::unique_ptr<ReadingSink> m_sink;
+};
+
+void TestModbusSensor::initTestCase()
+{
+    qRegisterMetaType<DmmParam *>();
+    const QString path = QCoreApplication::applicationDirPath() + "/Lib/libmodbussensor.so";
+    QPluginLoader loader(path);
+    QObject *root = loader.instance();
+    QVERIFY2(root, qPrintable(loader.errorString()));
+    m_dmm = qobject_cast<IDmm *>(root);
+    m_myDmm = qobject_cast<IMyDmm *>(root);
+    m_device = qobject_cast<SerialDeviceInf *>(root);
+    m_ports = qobject_cast<SerialRS232VirInf *>(root);
+    QVERIFY(m_dmm && m_myDmm && m_device && m_ports);
+    QCOMPARE(m_myDmm->getObject(), emitter());
+    QCOMPARE(m_device->getObject(), emitter());
+}
+
+void TestModbusSensor::init()
+{
+    m_sensor = std::make_unique<SimulatedSensor>();
+    QVERIFY(m_sensor->isValid());
+    writeIni(m_sensor->portPath());
+    m_sink = std::make_unique<ReadingSink>();
+    QVERIFY(connect(emitter(), SIGNAL(display(const DmmData *)), m_sink.get(), SLOT(take(const DmmData *))));
+}
+
+void TestModbusSensor::cleanup()
+{
+    if (m_dmm->isOpen()) {
+        QSignalSpy closed(emitter(), SIGNAL(closed()));
+        m_dmm->close();
+        QVERIFY(closed.wait());
+    }
+    m_sink.reset();
+    m_sensor.reset();
+}
+
+void TestModbusSensor::writeIni(const QString &port, const QString &extra)
+{
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // Fast polls keep the test short; the rows add what they vary.
+    file.write(QStringLiteral("; written by the test\n[serial]\nport = %1\n[sensor]\npoll_ms = 100\ntimeout_ms = 300\n%2\n")
+                   .arg(port, extra).toUtf8());
+}
+
+QString TestModbusSensor::readIni() const
+{
+    QFile file(iniPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool TestModbusSensor::connectSensor()
+{
+    QSignalSpy opened(emitter(), SIGNAL(opened()));
+    if (!m_dmm->open(m_device) || !opened.isEmpty())
+        return false;
+    return opened.wait() && m_dmm->isOpen();
+}
+
+const DmmData *TestModbusSensor::readingNumber(size_t count)
+{
+    if (!QTest::qWaitFor([&] { return m_sink->readings.size() > count; }, 5000))
+        return nullptr;
+    return m_sink->readings.at(count).get();
+}
+
+DmmParam *TestModbusSensor::readParam()
+{
+    QSignalSpy updated(emitter(), SIGNAL(updateParam(DmmParam *)));
+    m_myDmm->readParam();
+    if (!updated.isEmpty() || !updated.wait())
+        return nullptr;
+    return updated.first().first().value<DmmParam *>();
+}
+
+void TestModbusSensor::readings_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<int>("temperatureRegister");
+    QTest::addColumn<int>("humidityRegister");
+    QTest::addColumn<int>("rawTemperature");
+    QTest::addColumn<int>("rawHumidity");
+    QTest::addColumn<QStringList>("texts");  // temperature, humidity, dew point, wet bulb
+
+    // 25 °C at 50 %RH: dew point 13.9 °C, wet bulb 18.0 °C (psychrometric tables).
+    QTest::newRow("defaults: input registers 1 and 2, tenths") << QString() << 1 << 2 << 250 << 500
+                                                              << QStringList{"25.0", "50.0", "13.9", "18.0"};
+    QTest::newRow("negative temperature") << QString() << 1 << 2 << -105 << 300
+                                          << QStringList{"-10.5", "30.0", "-24.8", "-12.2"};
+    QTest::newRow("holding registers, hundredths, apart: two reads")
+        << "[sensor]\nfunction = 3\ntemperature_register = 0x05\nhumidity_register = 300\n"
+           "temperature_scale = 0.01\nhumidity_scale = 0.01\n"
+        << 5 << 300 << -1234 << 8050 << QStringList{"-12.3", "80.5", "-15.0", "-13.5"};
+    // 20 °C at 50 %RH is 18.5 °C at 52 %RH after the offsets; its dew point
+    // 8.45 and wet bulb 12.66 then get their own offsets.
+    QTest::newRow("calibration offsets")
+        << "[param]\noffset_temperature = -1.5\noffset_humidity = 2.0\noffset_dew_point = 0.5\noffset_wet_bulb = -0.5\n"
+        << 1 << 2 << 200 << 500 << QStringList{"18.5", "52.0", "9.0", "12.2"};
+    QTest::newRow("unusable settings fall back to the defaults")
+        << "[serial]\nbaud = fast\nparity = mark\n[sensor]\naddress = 0\nfunction = 6\ntemperature_scale = 0\n"
+        << 1 << 2 << 231 << 455 << QStringList{"23.1", "45.5", "10.7", "15.7"};
+}
+
+void TestModbusSensor::readings()
+{
+    QFETCH(QString, ini);
+    QFETCH(int, temperatureRegister);
+    QFETCH(int, humidityRegister);
+    QFETCH(int, rawTemperature);
+    QFETCH(int, rawHumidity);
+    QFETCH(QStringList, texts);
+
+    writeIni(m_sensor->portPath(), ini);
+    m_sensor->setRegister(temperatureRegister, qint16(rawTemperature));
+    m_sensor->setRegister(humidityRegister, qint16(rawHumidity));
+    const QDateTime before = QDateTime::currentDateTime();
+    QVERIFY(connectSensor());
+    const DmmData *reading = readingNumber(0);
+    QVERIFY(reading);
+    QVERIFY(!reading->isStore());
+    QVERIFY(reading->sampleTime() >= before && reading->sampleTime() <= QDateTime::currentDateTime());
+    for (int quantity = 0; quantity < QuantityCount; ++quantity) {
+        QCOMPARE(reading->value(quantity).text, texts.at(quantity));
+        QCOMPARE(reading->value(quantity).value, texts.at(quantity).toDouble());
+    }
+}
+
+void TestModbusSensor::changeShowsWithinOnePoll()
+{
+    m_sensor->setRegister(1, 200);
+    m_sensor->setRegister(2, 400);
+    QVERIFY(connectSensor());
+    QVERIFY(readingNumber(0));
+    for (const qint16 temperature : {qint16(-37), qint16(512), qint16(-1)}) {
+        // One request per poll, each answered in order: the first answer after
+        // the change is reading number `answered`.
+        const int answered = m_sensor->setRegister(1, temperature);
+        const DmmData *reading = readingNumber(size_t(answered));
+        QVERIFY(reading);
+        QCOMPARE(reading->temperature().value, temperature / 10.0);
+        QCOMPARE(reading->humidity().value, 40.0);
+    }
+}
+
+void TestModbusSensor::failures_data()
+{
+    QTest::addColumn<SimulatedSensor::Fault>("fault");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("4 timeouts: recovers") << SimulatedSensor::Fault::Silence << 4 << QString();
+    QTest::newRow("4 wrong CRCs: recovers") << SimulatedSensor::Fault::BadCrc << 4 << QString();
+    QTest::newRow("4 exception replies: recovers") << SimulatedSensor::Fault::Exception << 4 << QString();
+    QTest::newRow("stops answering") << SimulatedSensor::Fault::Silence << -1 << "no valid answer within 300 ms";
+    QTest::newRow("wrong CRC for good") << SimulatedSensor::Fault::BadCrc << -1 << "no valid answer within 300 ms";
+    QTest::newRow("exceptions for good") << SimulatedSensor::Fault::Exception << -1 << "exception 4";
+}
+
+void TestModbusSensor::failures()
+{
+    QFETCH(SimulatedSensor::Fault, fault);
+    QFETCH(int, count);
+    QFETCH(QString, reason);
+
+    QSignalSpy closed(emitter(), SIGNAL(closed()));
+    QSignalSpy messages(emitter(), SIGNAL(message(QString)));
+    QVERIFY(connectSensor());
+    QVERIFY(readingNumber(0));
+    const int seen = m_sensor->requestsSeen();
+    m_sensor->setFault(fault, count);
+    const size_t before = m_sink->readings.size();
+    if (count > 0) {
+        // Readings come back after the faults, and the connection stayed.
+        QTRY_VERIFY(m_sensor->requestsSeen() > seen + count);
+        QVERIFY(readingNumber(before));
+        QVERIFY(m_dmm->isOpen());
+        QCOMPARE(closed.count(), 0);
+        QCOMPARE(messages.count(), 0);
+        return;
+    }
+    QTRY_COMPARE(closed.count(), 1);
+    QVERIFY(!m_dmm->isOpen());
+    QCOMPARE(m_sensor->requestsSeen() - seen, 5);
+    QCOMPARE(m_sink->readings.size(), before);
+    QCOMPARE(messages.count(), 1);
+    const QString text = messages.first().first().toString();
+    QVERIFY2(text.contains(m_sensor->portPath()), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    // Nothing more comes after the end.
+    QTest::qWait(300);
+    QCOMPARE(m_sensor->requestsSeen() - seen, 5);
+    QCOMPARE(closed.count(), 1);
+}
+
+void TestModbusSensor::portVanishes()
+{
+    QSignalSpy closed(emitter(), SIGNAL(closed()));
+    QSignalSpy messages(emitter(), SIGNAL(message(QString)));
+    QSignalSpy refreshed(emitter(), SIGNAL(usbRefreshed()));
+    QVERIFY(!m_ports->findPort(0x1A86, 0x7523).isNull());
+    QVERIFY(connectSensor());
+    QVERIFY(readingNumber(0));
+
+    m_sensor->unplug();
+    QTRY_COMPARE(closed.count(), 1);
+    QVERIFY(!m_dmm->isOpen());
+    QCOMPARE(messages.count(), 1);
+    QVERIFY2(messages.first().first().toString().contains(m_sensor->portPath()),
+             qPrintable(messages.first().first().toString()));
+    // With the plug-in's end closed too the device file is gone; the port
+    // watch reports the change.
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 10000);
+    QVERIFY(m_ports->findPort(0x1A86, 0x7523).isNull());
+    QVERIFY(!m_dmm->open(m_device));
+}
+
+void TestModbusSensor::openFails_data()
+{
+    QTest::addColumn<bool>("regularFile");
+    QTest::newRow("no such port") << false;
+    QTest::newRow("not a serial port") << true;
+}
+
+void TestModbusSensor::openFails()
+{
+    QFETCH(bool, regularFile);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    writeIni(regularFile ? file.fileName() : QStringLiteral("/dev/hb752-no-such-port"));
+    QCOMPARE(m_ports->findPort(0x1A86, 0x7523).isNull(), !regularFile);
+    QSignalSpy opened(emitter(), SIGNAL(opened()));
+    QVERIFY(!m_dmm->open(m_device));
+    QVERIFY(!m_dmm->isOpen());
+    QTest::qWait(50);
+    QCOMPARE(opened.count(), 0);
+}
+
+void TestModbusSensor::noMemoryNoClock()
+{
+    QVERIFY(connectSensor());
+    QSignalSpy count(emitter(), SIGNAL(updateStoreCount(int)));
+    m_myDmm->readStoreCount();
+    QVERIFY(count.wait());
+    QCOMPARE(count.first().first().toInt(), 0);
+
+    QSignalSpy progress(emitter(), SIGNAL(storeNum(int, int)));
+    QSignalSpy records(emitter(), SIGNAL(displayStore(const DmmData *)));
+    m_myDmm->readStore();
+    QVERIFY(progress.wait());
+    QCOMPARE(progress.first(), (QList<QVariant>{0, 0}));
+    QCOMPARE(records.count(), 0);
+
+    // The clock is taken without a word, and the readings go on.
+    m_myDmm->setDateTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+    QVERIFY(readingNumber(m_sink->readings.size()));
+    QVERIFY(m_dmm->isOpen());
+}
+
+void TestModbusSensor::busyPausesReadings()
+{
+    QVERIFY(connectSensor());
+    QVERIFY(readingNumber(0));
+    m_myDmm->setBusy(true);
+    // A poll already on its way is let finish; nothing follows it.
+    QTest::qWait(150);
+    const size_t paused = m_sink->readings.size();
+    const int seen = m_sensor->requestsSeen();
+    QTest::qWait(400);
+    QCOMPARE(m_sink->readings.size(), paused);
+    QCOMPARE(m_sensor->requestsSeen(), seen);
+    m_myDmm->setBusy(false);
+    QVERIFY(readingNumber(paused));
+    QVERIFY(m_dmm->isOpen());
+}
+
+void TestModbusSensor::parametersLiveInTheFile()
+{
+    writeIni(m_sensor->portPath(), "[param]\nunit = 1\nhigh_temperature = 31.5\noffset_humidity = -2.5\n");
+    QVERIFY(connectSensor());
+    DmmParam *param = readParam();
+    QVERIFY(param);
+    QCOMPARE(int(param->unit), 1);
+    QCOMPARE(int(param->highTemp), 315);
+    QCOMPARE(int(param->offsetHumi), -25);
+    QCOMPARE(int(param->lowTemp), -100);  // not in the file: the default
+
+    // Edited in place and written, as the settings dialog does.
+    param->unit = 0;
+    param->lowWB = -216;
+    param->offsetTemp = -128;
+    param->autoPower = 30;
+    QSignalSpy result(emitter(), SIGNAL(ResponseResult(int, int)));
+    m_myDmm->writeParam(param);
+    QVERIFY(result.wait());
+    QCOMPARE(result.first(), (QList<QVariant>{3, 1}));
+    const QString written = readIni();
+    QVERIFY(written.startsWith("; written by the test\n"));
+    for (const char *line : {"unit = 0\n", "low_wet_bulb = -21.6\n", "offset_temperature = -12.8\n", "auto_power = 30\n",
+                             "high_temperature = 31.5\n", "poll_ms = 100\n"})
+        QVERIFY2(written.contains(line), line);
+
+    // A record the instrument could not hold is refused and changes nothing.
+    DmmParam *again = readParam();
+    QVERIFY(again);
+    again->unit = 7;
+    result.clear();
+    m_myDmm->writeParam(again);
+    QVERIFY(result.wait());
+    QCOMPARE(result.first(), (QList<QVariant>{3, 0}));
+    QCOMPARE(readIni(), written);
+
+    // The next connection starts from what was written.
+    QSignalSpy closed(emitter(), SIGNAL(closed()));
+    m_dmm->close();
+    QVERIFY(closed.wait());
+    QVERIFY(connectSensor());
+    param = readParam();
+    QVERIFY(param);
+    QCOMPARE(int(param->lowWB), -216);
+    QCOMPARE(int(param->offsetTemp), -128);
+    QCOMPARE(int(param->autoPower), 30);
+}
+
+void TestModbusSensor::unusableParameters_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<int>("highTemp");
+    QTest::addColumn<int>("offsetTemp");
+
+    QTest::newRow("offset beyond a signed byte: that field keeps its default")
+        << "[param]\nhigh_temperature = 35.0\noffset_temperature = 13.0\n" << 350 << 0;
+    QTest::newRow("not a number: that field keeps its default")
+        << "[param]\nhigh_temperature = warm\noffset_temperature = 0.4\n" << 400 << 4;
+    QTest::newRow("a record the instrument refuses: all defaults")
+        << "[param]\nhigh_temperature = 99.0\noffset_temperature = 0.4\n" << 400 << 0;
+}
+
+void TestModbusSensor::unusableParameters()
+{
+    QFETCH(QString, ini);
+    QFETCH(int, highTemp);
+    QFETCH(int, offsetTemp);
+
+    writeIni(m_sensor->portPath(), ini);
+    QVERIFY(connectSensor());
+    DmmParam *param = readParam();
+    QVERIFY(param);
+    QCOMPARE(int(param->highTemp), highTemp);
+    QCOMPARE(int(param->offsetTemp), offsetTemp);
+}
+
+QTEST_GUILESS_MAIN(TestModbusSensor)
+#include "tst_modbussensor.moc"

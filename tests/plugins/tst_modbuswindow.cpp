@@ -1,0 +1,161 @@
+// The main window with the Modbus sensor plug-in as its only plug-in (in
+// <test directory>/Lib) and a sensor simulated with libmodbus on a pty: what a
+// person sees through the window's actions, panel, table and dialogs.
+
+#include "app/widget.h"
+#include "device/dlgsettings.h"
+#include "device/imydmm.h"
+#include "messageboxcatcher.h"
+#include "simulatedsensor.h"
+
+#include <QAction>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+class TestModbusWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SimulatedSensor> m_sensor;
+    Widget *w = nullptr;
+
+    QString iniPath() const { return QCoreApplication::applicationDirPath() + "/Lib/modbussensor.ini"; }
+    QAction *action(const char *name) const { return w->findChild<QAction *>(name); }
+    QString panel(const char *label) const { return w->findChild<QLabel *>(label)->text(); }
+    QAbstractItemModel *table() const { return w->findChild<QTableView *>("tv")->model(); }
+    void connectSensor()
+    {
+        QVERIFY(action("actionConnect")->isEnabled());
+        action("actionConnect")->trigger();
+        QTRY_VERIFY(action("actionDisconnect")->isEnabled());
+    }
+    bool closedState() const
+    {
+        return action("actionConnect")->isEnabled() && !action("actionDisconnect")->isEnabled()
+            && !action("actionStart")->isEnabled() && !action("actionItemDownload")->isEnabled()
+            && !action("actionSettings")->isEnabled();
+    }
+
+private slots:
+    void init()
+    {
+        m_sensor = std::make_unique<SimulatedSensor>();
+        QVERIFY(m_sensor->isValid());
+        QFile ini(iniPath());
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QStringLiteral("[serial]\nport = %1\n[sensor]\npoll_ms = 100\ntimeout_ms = 300\n")
+                      .arg(m_sensor->portPath()).toUtf8());
+        ini.close();
+        m_sensor->setRegister(1, -105);
+        m_sensor->setRegister(2, 300);
+        w = new Widget;
+        QVERIFY(w->myDmm());
+    }
+
+    void cleanup()
+    {
+        delete w;
+        w = nullptr;
+        QCoreApplication::processEvents();
+        m_sensor.reset();
+    }
+
+    void liveValuesAndRecording()
+    {
+        connectSensor();
+        QTRY_COMPARE(panel("lcdTemp"), QStringLiteral("-10.5"));
+        QCOMPARE(panel("lcdHumi"), QStringLiteral("30.0"));
+        QCOMPARE(panel("lcdDewPoint"), QStringLiteral("-24.8"));
+        QCOMPARE(panel("lcdWetBulb"), QStringLiteral("-12.2"));
+
+        m_sensor->setRegister(1, 215);
+        QTRY_COMPARE(panel("lcdTemp"), QStringLiteral("21.5"));
+
+        action("actionStart")->trigger();
+        QTRY_VERIFY(table()->rowCount() >= 2);
+        bool found = false;
+        for (int column = 0; column < table()->columnCount(); ++column)
+            found = found || table()->index(table()->rowCount() - 1, column).data().toString().startsWith("21.5 ");
+        QVERIFY(found);
+    }
+
+    void downloadIsEmpty()
+    {
+        connectSensor();
+        MessageBoxCatcher catcher;
+        action("actionItemDownload")->trigger();
+        QTRY_VERIFY(catcher.seen());
+        QCOMPARE(catcher.text(), QStringLiteral("The storing data is empty."));
+        QVERIFY(action("actionItemDownload")->isEnabled());
+    }
+
+    void settingsWriteReachesReadings()
+    {
+        m_sensor->setRegister(1, 200);
+        connectSensor();
+        QTRY_COMPARE(panel("lcdTemp"), QStringLiteral("20.0"));
+
+        QString message;
+        bool driven = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = w->findChild<DlgSettings *>();
+            QVERIFY(dialog);
+            QTimer::singleShot(20000, dialog, &QDialog::reject);
+            auto *highTemp = dialog->findChild<QDoubleSpinBox *>("sbHighTemp");
+            // The record from the settings file: 40.0 ℃ unless written otherwise.
+            QVERIFY(QTest::qWaitFor([&] { return highTemp->value() == 40.0; }));
+            dialog->findChild<QDoubleSpinBox *>("sbOffsetTemp")->setValue(1.5);
+            MessageBoxCatcher catcher;
+            dialog->findChild<QPushButton *>("pushButton")->click();
+            QVERIFY(QTest::qWaitFor([&] { return catcher.seen(); }));
+            message = catcher.text();
+            driven = true;
+            dialog->reject();
+        });
+        action("actionSettings")->trigger();
+        QVERIFY(driven);
+        QCOMPARE(message, QStringLiteral("Parameters saved successfully."));
+
+        QFile ini(iniPath());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(ini.readAll().contains("offset_temperature = 1.5\n"));
+        QTRY_COMPARE(panel("lcdTemp"), QStringLiteral("21.5"));
+    }
+
+    void connectionEnds_data()
+    {
+        QTest::addColumn<bool>("unplug");
+        QTest::newRow("sensor stops answering") << false;
+        QTest::newRow("cable pulled") << true;
+    }
+
+    void connectionEnds()
+    {
+        QFETCH(bool, unplug);
+        connectSensor();
+        QTRY_COMPARE(panel("lcdTemp"), QStringLiteral("-10.5"));
+        action("actionStart")->trigger();
+        if (unplug)
+            m_sensor->unplug();
+        else
+            m_sensor->setFault(SimulatedSensor::Fault::Silence);
+        QTRY_VERIFY(!action("actionDisconnect")->isEnabled());
+        // Connect stays offered while the port is there; after the cable is
+        // pulled, the port watch takes it away.
+        if (unplug)
+            QTRY_VERIFY_WITH_TIMEOUT(!action("actionConnect")->isEnabled(), 10000);
+        else
+            QVERIFY(closedState());
+        QVERIFY(!action("actionStop")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestModbusWindow)
+#include "tst_modbuswindow.moc"
