@@ -1,7 +1,10 @@
 #include "app/language.h"
 
+#include "app/optionsfile.h"
+
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTranslator>
@@ -10,7 +13,7 @@
 QString readLanguage(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OptionsFile::openForReading(file))
         return QString();
 
     QString language;
@@ -37,9 +40,11 @@ QString readLanguage(const QString &path)
     return language;
 }
 
-void installTranslators(const QString &language, QTranslator &appTranslator, QTranslator &qtTranslator)
+void installTranslators(const QString &language, const QDir &dir, QTranslator &appTranslator,
+                        QTranslator &qtTranslator)
 {
-    const QString fileName = QStringLiteral("%1.qm").arg(language);
+    const QString name = QStringLiteral("%1.qm").arg(language);
+    const QString fileName = dir.filePath(name);
     if (!QFile::exists(fileName))
         return;
 
@@ -49,8 +54,9 @@ void installTranslators(const QString &language, QTranslator &appTranslator, QTr
     if (!appTranslator.load(fileName))
         qDebug() << "translation not loaded:" << fileName;
     QCoreApplication::installTranslator(&appTranslator);
-    if (fileName.contains(QLatin1String("zh"))) {
-        const QString qtFileName = QStringLiteral("./translations/qt_zh_CN.qm");
+    // The name only: an installed copy's folder may contain "zh" by chance.
+    if (name.contains(QLatin1String("zh"))) {
+        const QString qtFileName = dir.filePath(QStringLiteral("translations/qt_zh_CN.qm"));
         if (!qtTranslator.load(qtFileName))
             qDebug() << "translation not loaded:" << qtFileName;
         QCoreApplication::installTranslator(&qtTranslator);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QDir;
 class QTranslator;
 
 // The Language element of the options file at path, read on its own before the
@@ -10,7 +11,9 @@ class QTranslator;
 QString readLanguage(const QString &path);
 
 // Installs the translation named by language, looked up as "<language>.qm" in
-// the working directory, into appTranslator; for a Chinese translation also
-// the toolkit's own Chinese texts into qtTranslator. Both translators must
-// outlive the application's use of them. Nothing happens without the file.
-void installTranslators(const QString &language, QTranslator &appTranslator, QTranslator &qtTranslator);
+// dir (QDir() is the working directory), into appTranslator; for a Chinese
+// translation also the toolkit's own Chinese texts, dir/translations/
+// qt_zh_CN.qm, into qtTranslator. Both translators must outlive the
+// application's use of them. Nothing happens without the file.
+void installTranslators(const QString &language, const QDir &dir, QTranslator &appTranslator,
+                        QTranslator &qtTranslator);

@@ -1,4 +1,6 @@
 #include "app/language.h"
+#include "app/locations.h"
+#include "app/openglskip.h"
 #include "app/singleinstance.h"
 #include "app/stopsignals.h"
 #include "app/widget.h"
@@ -14,15 +16,19 @@ int main(int argc, char *argv[])
     if (!instance.isFirst())
         return 0;
 
+    OpenGlSkip openGlSkip;
     QApplication app(argc, argv);
+    // The installed program is called hb752; its configuration folder is HB752 all the same.
+    QCoreApplication::setApplicationName(QStringLiteral("HB752"));
     StopSignals stopSignals;
     QTranslator appTranslator;
     QTranslator qtTranslator;
-    installTranslators(readLanguage(QCoreApplication::applicationDirPath() + QStringLiteral("/options.xml")),
-                       appTranslator, qtTranslator);
+    installTranslators(readLanguage(Locations::programOptionsPath()), Locations::programDataDir(), appTranslator,
+                       qtTranslator);
 
     Widget window;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &app, &QApplication::closeAllWindows);
     window.show();
+    openGlSkip.restore();
     return app.exec();
 }

@@ -1,10 +1,16 @@
 #include "app/optionsfile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,6 +19,14 @@ const QString rootName = QStringLiteral("options");
 int toInteger(const QStringRef &text)
 {
     return text.toInt(); // 0 when the text is not a number
+}
+
+// A negative count or interval has no meaning (a negative timer interval
+// would record nothing at all).
+int toCount(const QStringRef &text, int defaultValue)
+{
+    const int value = toInteger(text);
+    return value < 0 ? defaultValue : value;
 }
 
 bool toBool(const QStringRef &text)
@@ -38,11 +52,11 @@ void apply(const QString &name, const QStringRef &text, OptionValues &values)
     else if (name == QLatin1String("Language"))
         values.language = text.toString();
     else if (name == QLatin1String("SamplePoints"))
-        values.samplePoints = toInteger(text);
+        values.samplePoints = toCount(text, OptionValues().samplePoints);
     else if (name == QLatin1String("Infinite"))
         values.infinite = toBool(text);
     else if (name == QLatin1String("SampleRate"))
-        values.sampleRate = toInteger(text);
+        values.sampleRate = toCount(text, OptionValues().sampleRate);
     else if (name == QLatin1String("SkipRepeat"))
         values.skipRepeat = toBool(text);
     else if (name == QLatin1String("FitToReadings"))
@@ -94,10 +108,28 @@ void OptionsFile::write(QIODevice *device, const OptionValues &values)
     xml.writeEndDocument();
 }
 
+bool OptionsFile::openForReading(QFile &file)
+{
+    // Checked before opening, so a device is never opened at all, and again
+    // on the open descriptor, so nothing swapped in between gets through.
+    if (!QFileInfo(file.fileName()).isFile())
+        return false;
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 bool OptionsFile::load(const QString &path, OptionValues &values)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openForReading(file))
         return false;
     read(&file, values);
     return true;
@@ -112,8 +144,15 @@ bool OptionsFile::save(const QString &path, const OptionValues &values)
     // One unbuffered write, checked here: a short write (disk full, file size
     // limit) would otherwise be lost in the final flush, which QSaveFile's
     // commit does not check, and a truncated file would replace the old one.
+    // Replacing a FIFO or a device node (through a symlink) would destroy it.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        return false;
+    QDir().mkpath(target.path());
+
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return false;
     if (file.write(content.data()) != content.size())
         return false; // the destructor discards the partial copy

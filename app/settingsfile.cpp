@@ -1,20 +1,15 @@
+#include "app/locations.h"
 #include "app/optionsfile.h"
 #include "app/widget.h"
 
 #include "chart/dmmchart.h"
 #include "ui_widget.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace {
 
 constexpr int chartCount = 4;
-
-QString optionsPath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/options.xml");
-}
 
 } // namespace
 
@@ -38,7 +33,7 @@ void Widget::restoreSettings()
 {
     // Options absent from the file keep their current values.
     OptionValues values = optionValues();
-    if (!OptionsFile::load(optionsPath(), values))
+    if (!OptionsFile::load(Locations::programOptionsPath(), values))
         return;
 
     // Blocks absent from the file stay empty, which the toolkit rejects
@@ -64,6 +59,6 @@ void Widget::saveSettings()
     values.state = saveState(0);
     values.splitterState = ui->splitter->saveState();
     values.splitter2State = ui->splitter_2->saveState();
-    if (!OptionsFile::save(optionsPath(), values))
+    if (!OptionsFile::save(Locations::programOptionsPath(), values))
         QMessageBox::warning(this, QString(), tr("Can not open file."), QMessageBox::Ok);
 }

@@ -3,7 +3,9 @@
 #include <QDebug>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <csignal>
+#include <ctime>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +14,22 @@ namespace {
 // Written by the handler, read on the GUI thread: the only thing a handler may
 // safely do is write().
 int signalSocket[2] = {-1, -1};
+
+// Time the close has to save the options before a further stop signal ends
+// the process: `timeout` and service managers signal the process and then its
+// group, so a second signal within milliseconds is the same request.
+constexpr long long closeGraceNs = 2'000'000'000LL;
+
+// Monotonic time of the first stop signal, 0 before it.
+std::atomic<long long> firstSignalNs{0};
+static_assert(std::atomic<long long>::is_always_lock_free, "used inside a signal handler");
+
+long long monotonicNs()
+{
+    struct timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now); // async-signal-safe
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
 
 sigset_t stopSignalSet()
 {
@@ -23,8 +41,20 @@ sigset_t stopSignalSet()
     return set;
 }
 
-void onStopSignal(int)
+void onStopSignal(int number)
 {
+    const long long now = monotonicNs();
+    long long first = 0;
+    if (!firstSignalNs.compare_exchange_strong(first, now)) {
+        // A later signal: ignored while the first one's close may still be
+        // saving, afterwards it ends the process as the default action would
+        // (a window stuck in a message box).
+        if (now - first >= closeGraceNs) {
+            ::signal(number, SIG_DFL);
+            ::raise(number);
+        }
+        return;
+    }
     const char byte = 1;
     ssize_t written = ::write(signalSocket[0], &byte, 1);
     (void)written; // nothing sensible to do about a full socket inside a handler
@@ -54,7 +84,7 @@ StopSignals::StopSignals(QObject *parent)
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalSocket) == 0) {
         notifier = new QSocketNotifier(signalSocket[1], QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, &StopSignals::readSignal);
-        setHandler(onStopSignal, SA_RESTART | SA_RESETHAND);
+        setHandler(onStopSignal, SA_RESTART);
     } else {
         qDebug() << "stop signals keep their default action: no socket pair";
     }
@@ -65,9 +95,14 @@ StopSignals::StopSignals(QObject *parent)
 
 StopSignals::~StopSignals()
 {
+    // The request has been served once the window has closed: a signal still
+    // arriving must not cut short the rest of the shutdown (releasing the
+    // instance guard), so from here on they wait, and die with the process.
+    defer();
     if (!notifier)
         return;
     setHandler(SIG_DFL, 0);
+    firstSignalNs = 0;
     delete notifier;
     ::close(signalSocket[0]);
     ::close(signalSocket[1]);

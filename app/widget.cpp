@@ -1,6 +1,7 @@
 #include "app/widget.h"
 
 #include "app/dlgoption.h"
+#include "app/locations.h"
 #include "chart/dmmchart.h"
 #include "data/bottomfollower.h"
 #include "data/datamodel.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -275,8 +277,13 @@ void Widget::editOptions()
 
 void Widget::on_actionManual_triggered()
 {
-    // Looked up in the working directory; a missing file shows nothing.
-    const QFileInfo manual(QStringLiteral("Software User Manual.pdf"));
-    if (manual.exists())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(manual.absoluteFilePath()));
+    // Looked up in the working directory (an installed copy: its data folder);
+    // a missing file shows nothing. Without a launcher the user still learns
+    // where the manual is.
+    const QFileInfo manual(Locations::programDataDir().filePath(QStringLiteral("Software User Manual.pdf")));
+    if (manual.exists() && !QDesktopServices::openUrl(QUrl::fromLocalFile(manual.absoluteFilePath())))
+        QMessageBox::warning(this, QString(),
+                             tr("No program was found to show the manual. It is here:\n%1")
+                                 .arg(QDir::toNativeSeparators(manual.absoluteFilePath())),
+                             QMessageBox::Ok);
 }

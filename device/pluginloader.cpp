@@ -1,12 +1,11 @@
 #include "app/widget.h"
 
+#include "app/locations.h"
 #include "device/pluginscan.h"
-
-#include <QCoreApplication>
 
 bool Widget::loadPlugins()
 {
-    const DevicePlugins found = scanPlugins(QCoreApplication::applicationDirPath());
+    const DevicePlugins found = scanPlugins(Locations::programPluginDir());
     serialDeviceInf = found.serialDeviceInf;
     serialRS232VirInf = found.serialRS232VirInf;
     dmmInf = found.dmmInf;

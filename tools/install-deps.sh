@@ -9,7 +9,7 @@ packages=(
     qttools5-dev qttools5-dev-tools qttranslations5-l10n
     libfreexl-dev libbenchmark-dev libxlsxwriter-dev libsqlite3-dev libqt5sql5-sqlite
     libqt5serialbus5-dev libmodbus-dev python3-openpyxl
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file xdg-utils
     xvfb xauth x11-utils imagemagick
     fonts-dejavu-core fonts-wqy-microhei
     poppler-utils python3 python3-xlrd python3-xlwt

@@ -341,6 +341,12 @@
         <translation>Cannot open the file.</translation>
     </message>
     <message>
+        <source>No program was found to show the manual. It is here:
+%1</source>
+        <translation>No program was found to show the manual. It is here:
+%1</translation>
+    </message>
+    <message>
         <source>NUM</source>
         <translation>NUM</translation>
     </message>

@@ -341,6 +341,12 @@
         <translation>无法打开文件。</translation>
     </message>
     <message>
+        <source>No program was found to show the manual. It is here:
+%1</source>
+        <translation>未找到用于显示手册的程序。手册位于：
+%1</translation>
+    </message>
+    <message>
         <source>NUM</source>
         <translation>个数</translation>
     </message>

@@ -7,6 +7,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &content)
@@ -100,12 +102,17 @@ void TestLanguage::readLanguageWithoutFile()
     // A directory in its place cannot be read either.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("options.xml")));
     QCOMPARE(readLanguage(dir.filePath(QStringLiteral("options.xml"))), QString());
+    // Nor a FIFO, which must not block the start waiting for a writer.
+    QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("options.xml")));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("options.xml"))).constData(), 0600), 0);
+    QCOMPARE(readLanguage(dir.filePath(QStringLiteral("options.xml"))), QString());
 }
 
 void TestLanguage::translators_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("files"); // placed in the working directory
+    QTest::addColumn<bool>("lookInProgramDir"); // as an installed copy does, instead of the working directory
     QTest::addColumn<bool>("chineseLocale");
     QTest::addColumn<QString>("expectedAppText");
     QTest::addColumn<QString>("expectedToolkitText");
@@ -115,28 +122,35 @@ void TestLanguage::translators_data()
     const QStringList all{QStringLiteral("zh-CN.qm"), QStringLiteral("en-US.qm"),
                           QStringLiteral("translations/qt_zh_CN.qm")};
 
-    QTest::newRow("Default without Default.qm") << QStringLiteral("Default") << all << false
+    QTest::newRow("Default without Default.qm") << QStringLiteral("Default") << all << false << false
                                                 << QStringLiteral("Options") << QStringLiteral("OK");
-    QTest::newRow("empty language") << QString() << all << false << QStringLiteral("Options") << QStringLiteral("OK");
-    QTest::newRow("zh-CN with both files") << QStringLiteral("zh-CN") << all << true << zhApp << zhToolkit;
+    QTest::newRow("empty language") << QString() << all << false << false << QStringLiteral("Options") << QStringLiteral("OK");
+    QTest::newRow("zh-CN with both files") << QStringLiteral("zh-CN") << all << false << true << zhApp << zhToolkit;
     QTest::newRow("zh-CN without the toolkit file")
-        << QStringLiteral("zh-CN") << QStringList{QStringLiteral("zh-CN.qm")} << true << zhApp << QStringLiteral("OK");
-    QTest::newRow("zh-CN without files") << QStringLiteral("zh-CN") << QStringList() << false
+        << QStringLiteral("zh-CN") << QStringList{QStringLiteral("zh-CN.qm")} << false << true << zhApp << QStringLiteral("OK");
+    QTest::newRow("zh-CN without files") << QStringLiteral("zh-CN") << QStringList() << false << false
                                          << QStringLiteral("Options") << QStringLiteral("OK");
     QTest::newRow("en-US switches the locale, no toolkit texts")
-        << QStringLiteral("en-US") << all << true << QStringLiteral("Options (en)") << QStringLiteral("OK");
+        << QStringLiteral("en-US") << all << false << true << QStringLiteral("Options (en)") << QStringLiteral("OK");
     QTest::newRow("zh-CN file that does not load")
         << QStringLiteral("zh-CN") << QStringList{QStringLiteral("broken:zh-CN.qm"), QStringLiteral("translations/qt_zh_CN.qm")}
-        << true << QStringLiteral("Options") << zhToolkit;
+        << false << true << QStringLiteral("Options") << zhToolkit;
     QTest::newRow("files only beside the application")
         << QStringLiteral("zh-CN") << QStringList{QStringLiteral("elsewhere:zh-CN.qm"), QStringLiteral("elsewhere:translations/qt_zh_CN.qm")}
-        << false << QStringLiteral("Options") << QStringLiteral("OK");
+        << false << false << QStringLiteral("Options") << QStringLiteral("OK");
+    QTest::newRow("installed: files in the program's folder, started elsewhere")
+        << QStringLiteral("zh-CN") << QStringList{QStringLiteral("elsewhere:zh-CN.qm"), QStringLiteral("elsewhere:translations/qt_zh_CN.qm")}
+        << true << true << zhApp << zhToolkit;
+    QTest::newRow("installed: zh in the folder's name only")
+        << QStringLiteral("en-US") << QStringList{QStringLiteral("elsewhere:en-US.qm"), QStringLiteral("elsewhere:translations/qt_zh_CN.qm")}
+        << true << true << QStringLiteral("Options (en)") << QStringLiteral("OK");
 }
 
 void TestLanguage::translators()
 {
     QFETCH(QString, language);
     QFETCH(QStringList, files);
+    QFETCH(bool, lookInProgramDir);
     QFETCH(bool, chineseLocale);
     QFETCH(QString, expectedAppText);
     QFETCH(QString, expectedToolkitText);
@@ -145,7 +159,8 @@ void TestLanguage::translators()
     QVERIFY(root.isValid());
     QDir dir(root.path());
     QVERIFY(dir.mkpath(QStringLiteral("work/translations")));
-    QVERIFY(dir.mkpath(QStringLiteral("app/translations")));
+    // The program's folder has "zh" in its name, as an installed copy's path may.
+    QVERIFY(dir.mkpath(QStringLiteral("app-zh/translations")));
     for (const QString &entry : files) {
         // "broken:" places a file that is not a translation, "elsewhere:" places
         // the file in the application's directory instead of the working one.
@@ -156,7 +171,7 @@ void TestLanguage::translators()
             broken = true;
             name = name.mid(7);
         } else if (name.startsWith(QLatin1String("elsewhere:"))) {
-            target = QStringLiteral("app/");
+            target = QStringLiteral("app-zh/");
             name = name.mid(10);
         }
         const QString path = dir.filePath(target + name);
@@ -171,7 +186,8 @@ void TestLanguage::translators()
 
     QTranslator appTranslator;
     QTranslator toolkitTranslator;
-    installTranslators(language, appTranslator, toolkitTranslator);
+    installTranslators(language, lookInProgramDir ? QDir(dir.filePath(QStringLiteral("app-zh"))) : QDir(),
+                       appTranslator, toolkitTranslator);
 
     QCOMPARE(appText(), expectedAppText);
     QCOMPARE(toolkitText(), expectedToolkitText);

@@ -1,4 +1,5 @@
 #include "app/optionsfile.h"
+#include "readonlyfolder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -8,6 +9,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 Q_DECLARE_METATYPE(OptionValues)
 
@@ -71,6 +74,11 @@ private slots:
     void saveReplacesFile();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
+    void onlyRegularFiles_data();
+    void onlyRegularFiles();
+    void saveInPlaceInReadOnlyFolder_data();
+    void saveInPlaceInReadOnlyFolder();
+    void saveCreatesMissingFolder();
 };
 
 void TestOptionsFile::read_data()
@@ -89,10 +97,16 @@ void TestOptionsFile::read_data()
     QTest::newRow("letters in SampleRate") << QByteArray("<options><SampleRate>fast</SampleRate></options>") << v;
 
     v = before();
-    v.samplePoints = -5;
+    v.samplePoints = 1000;
     v.sampleRate = 250;
-    QTest::newRow("negative and padded numbers")
+    QTest::newRow("negative count reads as default, padded number")
         << QByteArray("<options><SamplePoints>-5</SamplePoints><SampleRate> 250 </SampleRate></options>") << v;
+
+    v = before();
+    v.samplePoints = 0;
+    v.sampleRate = 500;
+    QTest::newRow("negative interval reads as default, zero stays")
+        << QByteArray("<options><SamplePoints>0</SamplePoints><SampleRate>-100</SampleRate></options>") << v;
 
     v = before();
     v.infinite = true;
@@ -278,6 +292,106 @@ void TestOptionsFile::failedSaveKeepsOldFile()
     // No temporary file is left beside it.
     const QStringList entries = QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     QCOMPARE(entries.size(), failure == QLatin1String("directory") ? 2 : 1);
+}
+
+// Anything but a regular file is missing for reading and refused for writing,
+// and stays what it was: a FIFO used to hang the start, and a save through a
+// symlink to a device node replaced the node with a regular file.
+void TestOptionsFile::onlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    QTest::newRow("symlink to a FIFO") << QStringLiteral("link to fifo");
+    QTest::newRow("symlink to a device node") << QStringLiteral("link to device");
+}
+
+void TestOptionsFile::onlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("options.xml"));
+    const QString node = kind == QLatin1String("fifo") ? path : dir.filePath(QStringLiteral("node"));
+    if (kind == QLatin1String("link to device")) {
+        // The null device's numbers, made inside the scratch folder: a failing
+        // save must not be able to replace the machine's own /dev/null.
+        if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("making a device node needs root");
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(node).constData(), 0600), 0);
+    }
+    if (node != path)
+        QVERIFY(QFile::link(node, path));
+    struct stat original;
+    QCOMPARE(::stat(QFile::encodeName(node).constData(), &original), 0);
+
+    OptionValues values = before();
+    QVERIFY(!OptionsFile::load(path, values));
+    compareValues(values, before());
+    QVERIFY(!OptionsFile::save(path, OptionValues()));
+
+    struct stat after;
+    QCOMPARE(::stat(QFile::encodeName(node).constData(), &after), 0);
+    QCOMPARE(after.st_mode & S_IFMT, original.st_mode & S_IFMT);
+    QCOMPARE(after.st_ino, original.st_ino);
+    QCOMPARE(QFileInfo(path).isSymLink(), node != path);
+}
+
+// A folder that takes no temporary file (a program folder the user may not
+// write to) around an options.xml that the user may write: the file is
+// rewritten in place, complete, or the failure is reported.
+void TestOptionsFile::saveInPlaceInReadOnlyFolder_data()
+{
+    QTest::addColumn<bool>("sizeLimited");
+    QTest::newRow("written whole, longer old content gone") << false;
+    QTest::newRow("short write reported") << true;
+}
+
+void TestOptionsFile::saveInPlaceInReadOnlyFolder()
+{
+    QFETCH(bool, sizeLimited);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("options.xml"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(4096, 'x'));
+    old.close();
+
+    bool saved = false;
+    {
+        const ReadOnlyFolder readOnly(dir.path());
+        QVERIFY2(!QFile(dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly),
+                 "the folder still takes new files");
+        if (sizeLimited) {
+            struct rlimit previous;
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+            struct rlimit limited = previous;
+            limited.rlim_cur = 16;
+            const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+            saved = OptionsFile::save(path, before());
+            setrlimit(RLIMIT_FSIZE, &previous);
+            std::signal(SIGXFSZ, previousHandler);
+        } else {
+            saved = OptionsFile::save(path, before());
+        }
+    }
+
+    QCOMPARE(saved, !sizeLimited);
+    if (!sizeLimited)
+        QCOMPARE(readAll(path), written(before()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("options.xml")});
+}
+
+// The user's configuration folder does not exist before the first save.
+void TestOptionsFile::saveCreatesMissingFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("config/HB752/options.xml"));
+    QVERIFY(OptionsFile::save(path, before()));
+    QCOMPARE(readAll(path), written(before()));
 }
 
 QTEST_GUILESS_MAIN(TestOptionsFile)

@@ -1,6 +1,7 @@
 #include "app/optionsfile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSharedMemory>
@@ -23,10 +24,14 @@ private slots:
     void twoStartsAtOnce();
     void startAfterKilledInstance();
     void closeWritesOptions();
+    void twoStopSignalsAtOnceKeepOptions();
+    void laterStopSignalEndsStuckClose();
+    void openGlIntegration_data();
+    void openGlIntegration();
     void cleanupTestCase();
 
 private:
-    void start(QProcess &process);
+    void start(QProcess &process, const QString &platform = QStringLiteral("offscreen"));
     bool guardTaken();
     void stopGracefully(QProcess &process);
 
@@ -54,12 +59,12 @@ void TestStartup::initTestCase()
     QVERIFY2(!guardTaken(), "another copy holds the guard");
 }
 
-void TestStartup::start(QProcess &process)
+void TestStartup::start(QProcess &process, const QString &platform)
 {
     process.setProgram(program);
     process.setWorkingDirectory(dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
@@ -160,6 +165,97 @@ void TestStartup::closeWritesOptions()
     QCOMPARE(written.skipRepeat, previous.skipRepeat);
     // Complete: the written form ends with the closed root element.
     QVERIFY2(content.endsWith("</options>\n"), content.constData());
+}
+
+// `timeout` and service managers signal the process and then its group: a
+// further signal milliseconds later must not cut the first one's close short.
+// Signals sent back to back merge into one pending signal, so they keep coming
+// for up to a second, well within the close's grace, until the copy has ended.
+void TestStartup::twoStopSignalsAtOnceKeepOptions()
+{
+    const QString optionsPath = dir.filePath(QStringLiteral("options.xml"));
+    QFile::remove(optionsPath);
+
+    QProcess app;
+    start(app);
+    QTRY_VERIFY_WITH_TIMEOUT(guardTaken(), 60000);
+    QElapsedTimer sending;
+    sending.start();
+    while (app.state() != QProcess::NotRunning && sending.elapsed() < 1000) {
+        QCOMPARE(::kill(app.processId(), SIGTERM), 0);
+        app.waitForFinished(1);
+    }
+    QVERIFY(app.waitForFinished(60000) || app.state() == QProcess::NotRunning);
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+
+    QFile file(optionsPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll().endsWith("</options>\n"), "options not written whole");
+}
+
+// A close stuck in a message box ("Can not open file.": a folder stands in the
+// options file's place) is ended by a stop signal that comes once the first
+// one's close has had its time.
+void TestStartup::laterStopSignalEndsStuckClose()
+{
+    const QString optionsPath = dir.filePath(QStringLiteral("options.xml"));
+    QFile::remove(optionsPath);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("options.xml")));
+
+    QProcess app;
+    start(app);
+    QTRY_VERIFY_WITH_TIMEOUT(guardTaken(), 60000);
+    // Repeated until one ends it; those within the first one's grace are ignored.
+    for (int attempt = 0; attempt < 120 && app.state() != QProcess::NotRunning; ++attempt) {
+        ::kill(app.processId(), SIGTERM);
+        app.waitForFinished(500);
+    }
+    QCOMPARE(app.state(), QProcess::NotRunning);
+    QCOMPARE(app.exitStatus(), QProcess::CrashExit); // ended by the signal, not by a normal close
+    QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("options.xml")));
+    // The killed copy left its segment; the first probe finds and removes it.
+    QVERIFY(guardTaken());
+    QVERIFY(!guardTaken());
+}
+
+// On X11 the program paints without OpenGL, so it loads no OpenGL
+// integration (half the time to its first window) unless the user asks for one.
+// This test runs on a virtual X display.
+void TestStartup::openGlIntegration_data()
+{
+    QTest::addColumn<QString>("asked"); // QT_XCB_GL_INTEGRATION, empty for unset
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("not asked: none loaded") << QString() << false;
+    QTest::newRow("GLX asked: loaded") << QStringLiteral("xcb_glx") << true;
+}
+
+void TestStartup::openGlIntegration()
+{
+    QFETCH(QString, asked);
+    QFETCH(bool, loaded);
+    QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "needs an X display (ctest runs this test under xvfb-run)");
+    const QByteArray previous = qgetenv("QT_XCB_GL_INTEGRATION");
+    if (asked.isEmpty())
+        qunsetenv("QT_XCB_GL_INTEGRATION");
+    else
+        qputenv("QT_XCB_GL_INTEGRATION", asked.toLatin1());
+    QProcess app;
+    start(app, QStringLiteral("xcb"));
+    qputenv("QT_XCB_GL_INTEGRATION", previous);
+
+    // The integration is chosen when the first window is made.
+    auto windowShown = [] {
+        QProcess query;
+        query.start(QStringLiteral("xwininfo"), {QStringLiteral("-name"), QStringLiteral("HB752 v1.02 ")});
+        return query.waitForFinished(10000) && query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(windowShown(), 60000);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(app.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QCOMPARE(mapped.contains("/xcbglintegrations/"), loaded);
+    stopGracefully(app);
 }
 
 void TestStartup::cleanupTestCase()
