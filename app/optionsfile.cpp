@@ -59,6 +59,8 @@ void apply(const QString &name, const QStringRef &text, OptionValues &values)
         values.sampleRate = toCount(text, OptionValues().sampleRate);
     else if (name == QLatin1String("SkipRepeat"))
         values.skipRepeat = toBool(text);
+    else if (name == QLatin1String("FitToReadings"))
+        values.fitToReadings = toInteger(text);
 }
 
 } // namespace
@@ -101,6 +103,7 @@ void OptionsFile::write(QIODevice *device, const OptionValues &values)
     xml.writeTextElement(QStringLiteral("Infinite"), values.infinite ? QStringLiteral("1") : QStringLiteral("0"));
     xml.writeTextElement(QStringLiteral("SampleRate"), QString::number(values.sampleRate));
     xml.writeTextElement(QStringLiteral("SkipRepeat"), values.skipRepeat ? QStringLiteral("1") : QStringLiteral("0"));
+    xml.writeTextElement(QStringLiteral("FitToReadings"), QString::number(values.fitToReadings));
     xml.writeEndElement();
     xml.writeEndDocument();
 }

@@ -20,6 +20,8 @@ struct OptionValues
     bool infinite = true;
     int sampleRate = 500;
     bool skipRepeat = false;
+    // Bit q set: the chart of quantity q fits its vertical range to the readings.
+    int fitToReadings = 0;
 };
 
 // Reading and writing options.xml. Reading is forgiving: it applies every

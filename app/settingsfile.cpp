@@ -2,9 +2,16 @@
 #include "app/optionsfile.h"
 #include "app/widget.h"
 
+#include "chart/dmmchart.h"
 #include "ui_widget.h"
 
 #include <QMessageBox>
+
+namespace {
+
+constexpr int chartCount = 4;
+
+} // namespace
 
 OptionValues Widget::optionValues() const
 {
@@ -14,6 +21,11 @@ OptionValues Widget::optionValues() const
     values.infinite = infinite;
     values.sampleRate = sampleRate;
     values.skipRepeat = skipRepeat;
+    const DMMChart *const charts[chartCount] = {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb};
+    for (int quantity = 0; quantity < chartCount; ++quantity) {
+        if (charts[quantity]->fitToReadings())
+            values.fitToReadings |= 1 << quantity;
+    }
     return values;
 }
 
@@ -35,6 +47,9 @@ void Widget::restoreSettings()
     infinite = values.infinite;
     sampleRate = values.sampleRate;
     skipRepeat = values.skipRepeat;
+    DMMChart *const charts[chartCount] = {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb};
+    for (int quantity = 0; quantity < chartCount; ++quantity)
+        charts[quantity]->setFitToReadings(values.fitToReadings & (1 << quantity));
 }
 
 void Widget::saveSettings()

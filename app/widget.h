@@ -4,6 +4,7 @@
 #include "data/itemchartsource.h"
 #include "data/itemdata.h"
 #include "data/itemjournal.h"
+#include "data/summarytable.h"
 #include "device/dmmparam.h"
 #include "export/reportcolumn.h"
 #include "export/tableexport.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include <optional>
 #include <vector>
 
 class DataModel;
@@ -63,6 +65,10 @@ public:
     // Views of the active item (data/viewrefresh.cpp).
     void rebuildViews();
     void updateStatTable();
+    // The Summary tab: excursions and MKT of the active item, and the
+    // charts' limit lines (data/limitviews.cpp).
+    void updateSummaryTable();
+    void updateChartLimits();
 
     // Item journal (data/journaling.cpp): opens it in `folder`, puts the
     // items of the last run in the tree and fills their readings in the
@@ -174,6 +180,8 @@ private:
     void exportPdf();
     void importXls();
     void cycleChartTabs();
+    // The active item's summary in the reports' English texts.
+    SummaryTable::Texts exportedSummary() const;
     void exportChartPictures();
 
     // Tests of the window reach its state directly.
@@ -181,6 +189,7 @@ private:
     friend class TestItemTree;
     friend class TestViewRefresh;
     friend class TestLargeItem;
+    friend class TestLimitViews;
     friend class WidgetBench;
     friend class TestDeviceLink;
     friend class TestExportActions;
@@ -227,4 +236,7 @@ private:
     int m_tempUnit = 0;
     // Items hold Celsius, so that is their unit until a logger says otherwise.
     QString m_tempUnitText = QStringLiteral("℃");
+    // The alarm limits of the last parameter record; recording and download
+    // attach them to the active item's next readings.
+    std::optional<AlarmLimits> receivedLimits;
 };

@@ -73,6 +73,15 @@ ChartScale compute(const QSize &plotSize, int viewCount, const QVector<SeriesRan
     }
     scale.yMaximum += std::fabs(scale.yMaximum) / 10;
     scale.yMinimum -= std::fabs(scale.yMinimum) / 10;
+    return computeForRange(plotSize, viewCount, scale.yMinimum, scale.yMaximum, hasData, xLabelSpacing);
+}
+
+ChartScale computeForRange(const QSize &plotSize, int viewCount, double yMinimum, double yMaximum,
+                           bool hasData, double xLabelSpacing)
+{
+    ChartScale scale;
+    scale.yMinimum = yMinimum;
+    scale.yMaximum = yMaximum;
 
     // A plot smaller than the margins gets zero scales, so nothing below
     // divides by them or searches forever.

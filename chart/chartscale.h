@@ -78,6 +78,11 @@ constexpr double minimumXLabelSpacing = 80;
 ChartScale compute(const QSize &plotSize, int viewCount, const QVector<SeriesRange> &ranges,
                    bool hasData, double xLabelSpacing = minimumXLabelSpacing);
 
+// The same for a vertical range already chosen ("Fit to readings"); the
+// range need not contain zero.
+ChartScale computeForRange(const QSize &plotSize, int viewCount, double yMinimum, double yMaximum,
+                           bool hasData, double xLabelSpacing = minimumXLabelSpacing);
+
 // The step searches; 0 when the scale is not positive and finite.
 int xLabelStep(double xPixelsPerPoint, double spacing = minimumXLabelSpacing);
 double yStep(double yPixelsPerUnit);

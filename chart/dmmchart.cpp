@@ -13,6 +13,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 constexpr int indicatorMilliseconds = 3000;
@@ -304,7 +306,12 @@ void DMMChart::recompute(const QFontMetrics &metrics)
         line->updateView(m_view.start, viewCount, xPixelsPerPoint);
         ranges.append({line->min, line->max});
     }
+    SeriesRange limitRange;
+    if (ChartLimits::rangeInView(m_limits, m_view.start, m_view.end, &limitRange))
+        ranges.append(limitRange);
     m_scale = ChartScaling::compute(m_plotArea.size(), viewCount, ranges, hasData(), timeLabelSpacing(metrics));
+    if (m_fitToReadings)
+        fitScaleToView(timeLabelSpacing(metrics));
     for (ChartLine *line : qAsConst(m_series)) {
         line->xScale = m_scale.xPixelsPerPoint;
         line->yScale = m_scale.yPixelsPerUnit;
@@ -328,6 +335,8 @@ void DMMChart::drawAxes(QPainter &painter) const
         drawValueScale(painter, m_scale.ticksAboveZero, false);
         drawValueScale(painter, m_scale.ticksBelowZero, true);
     }
+    if (m_fitToReadings)
+        drawFitCaption(painter);
     if (!m_xAxisTitle.isEmpty()) {
         painter.drawText(QRect(plot.left() + plot.width() / 2,
                                plot.bottom() + h + (m_bottomMargin - h) / 2,
@@ -369,9 +378,17 @@ void DMMChart::drawValueScale(QPainter &painter, int ticks, bool belowZero) cons
     const QRect &plot = m_plotArea;
     const int y0 = ChartScaling::zeroRow(plot.top(), m_scale);
     const int direction = belowZero ? 1 : -1;
+    // A fitted range may leave zero off the plot: the ticks start at the
+    // first one inside it.
+    const double offPlot = belowZero ? plot.top() - y0 : y0 - plot.bottom();
+    const int first =
+        offPlot > 0 && m_scale.yGridSpacing > 0 ? int(qMin(std::ceil(offPlot / m_scale.yGridSpacing), 1e9)) : 0;
     QVector<int> rows;
-    for (int j = 0; j <= ticks; ++j)
+    QVector<int> steps;
+    for (int j = first; j <= ticks; ++j) {
         rows.append(ChartScaling::truncPixel(y0 + direction * j * m_scale.yGridSpacing));
+        steps.append(j);
+    }
     painter.setPen(QPen());
     for (int y : qAsConst(rows))
         painter.drawLine(plot.left(), y, plot.left() - tickLength, y);
@@ -382,7 +399,7 @@ void DMMChart::drawValueScale(QPainter &painter, int ticks, bool belowZero) cons
     const QFontMetrics metrics = painter.fontMetrics();
     const int h = metrics.height();
     for (int j = 0; j < rows.size(); ++j) {
-        const QString text = ChartScaling::yLabelText(j * m_scale.yStep, m_decimals, belowZero);
+        const QString text = ChartScaling::yLabelText(steps.at(j) * m_scale.yStep, m_decimals, belowZero);
         const int w = metrics.horizontalAdvance(text);
         painter.drawText(QRect(plot.left() - tickLength - w - 2, rows.at(j) - h / 2, w, h),
                          Qt::AlignCenter, text);
@@ -408,7 +425,10 @@ void DMMChart::drawSeries(QPainter &painter) const
             painter.setPen(QPen(line->colour, 1, Qt::SolidLine));
             painter.drawPolyline(vertices);
         }
+        if (line == m_series.first())
+            ChartLimits::drawExcursions(painter, m_limits, limitGeometry(), vertices);
     }
+    ChartLimits::drawLines(painter, m_limits, limitGeometry());
 }
 
 void DMMChart::drawBand(QPainter &painter) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/chartlimits.h"
 #include "chart/chartscale.h"
 
 #include <QColor>
@@ -46,6 +47,14 @@ public:
     void setXAxisTitle(const QString &title);
     void setDecimals(int decimals);
 
+    // Alarm limits in the unit shown; empty for none (chart/chartlimits.cpp).
+    void setLimits(const QVector<ChartLimitSegment> &limits);
+    const QVector<ChartLimitSegment> &limits() const { return m_limits; }
+    // The vertical range fitted to the readings and limits in view instead
+    // of always reaching zero; a double click toggles it.
+    void setFitToReadings(bool fit);
+    bool fitToReadings() const { return m_fitToReadings; }
+
     // Writes what the chart last showed; false before the first paint.
     bool savePicture(const QString &fileName);
 
@@ -67,6 +76,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -85,6 +95,10 @@ private:
     void drawValueScale(QPainter &painter, int ticks, bool belowZero) const;
     void drawSeries(QPainter &painter) const;
     void drawBand(QPainter &painter) const;
+    // chart/chartlimits.cpp: the fitted range and the limits' part of a redraw.
+    void fitScaleToView(double xLabelSpacing);
+    ChartLimits::Geometry limitGeometry() const;
+    void drawFitCaption(QPainter &painter) const;
     void drawIndicator(QPainter &painter);
     QPoint toPlot(const QPoint &pos) const;
 
@@ -103,6 +117,8 @@ private:
     QColor m_indicatorColour{0, 100, 250};
     QString m_xAxisTitle;
     int m_decimals = 1; // as the main window sets it
+    QVector<ChartLimitSegment> m_limits;
+    bool m_fitToReadings = false;
 
     bool m_indicatorShown = false;
     int m_indicatorIndex = -1;

@@ -34,6 +34,7 @@ void ItemData::addToStatistics(const Reading &reading)
         s.sum += v;
         s.avg = s.sum / s.count;
     }
+    m_excursions.add(reading, m_limitHistory.limitsAt(m_count - 1));
 }
 
 ItemStat *ItemData::stat(int quantity)
@@ -53,4 +54,6 @@ void ItemData::clear()
     m_count = 0;
     for (ItemStat &s : m_stats)
         s = ItemStat();
+    m_limitHistory.clear();
+    m_excursions.clear();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/alarmlimits.h"
+#include "data/excursionsummary.h"
 #include "reading.h"
 
 #include <QMetaType>
@@ -47,8 +49,14 @@ public:
     void addToStatistics(const Reading &reading);
     ItemStat *stat(int quantity);
     const ItemStat *stat(int quantity) const;
-    // Drops every reading and zeroes the statistics.
+    // Drops every reading and zeroes the statistics, limits and excursions.
     void clear();
+
+    // The alarm limits in force from the next reading on.
+    void applyLimits(const AlarmLimits &limits) { m_limitHistory.setFrom(m_count, limits); }
+    const LimitHistory &limitHistory() const { return m_limitHistory; }
+    // Excursions beyond the limits and the MKT, kept by addToStatistics.
+    const ExcursionSummary &excursionSummary() const { return m_excursions; }
 
 private:
     // 4096 records of 64 bytes: a quarter megabyte per chunk.
@@ -59,6 +67,8 @@ private:
     std::vector<std::unique_ptr<Reading[]>> m_chunks;
     int m_count = 0;
     ItemStat m_stats[QuantityCount];
+    LimitHistory m_limitHistory;
+    ExcursionSummary m_excursions;
     DataType m_type;
 };
 

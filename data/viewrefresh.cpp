@@ -20,6 +20,7 @@ void Widget::rebuildViews()
         charts[quantity]->clearPoints();
         charts[quantity]->addValues(displayNumbers(*activeItem, quantity), 0);
     }
+    updateChartLimits();
     updateStatTable();
 }
 
@@ -41,4 +42,5 @@ void Widget::updateStatTable()
         ui->twMath->item(row, 3)->setText(text(stat->max));
         ui->twMath->item(row, 4)->setText(text(stat->avg));
     }
+    updateSummaryTable();
 }

@@ -14,6 +14,9 @@ void Widget::on_actionStart_triggered()
     if (storeItemActive())
         return;
     recording = true;
+    // The limits in force when recording starts, not three readings later.
+    if (myDmmInf)
+        myDmmInf->readParam();
     ui->actionStart->setEnabled(false);
     ui->actionStop->setEnabled(true);
 }
@@ -60,9 +63,15 @@ void Widget::slotDmmDisplay(const DmmData *data)
 void Widget::recordReading(const Reading &reading)
 {
     finishRestore();
+    if (receivedLimits)
+        activeItem->applyLimits(*receivedLimits);
     activeItem->append(reading);
     journalReading(activeItem, reading);
     updateStatistics(activeItem, reading);
+    // A limit segment begun with this reading reaches the charts; segments
+    // are only ever added while recording.
+    if (activeItem->limitHistory().segments().size() != ui->chartTemp->limits().size())
+        updateChartLimits();
     // A download lets the table go before it empties the item it shows.
     if (dataModel->item() == activeItem)
         dataModel->appendReadings();

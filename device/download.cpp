@@ -17,8 +17,11 @@
 
 void Widget::on_actionItemDownload_triggered()
 {
-    if (dmmInf && myDmmInf && dmmInf->isOpen())
+    if (dmmInf && myDmmInf && dmmInf->isOpen()) {
+        // The downloaded records take the limits of the record asked for here.
+        myDmmInf->readParam();
         myDmmInf->readStoreCount();
+    }
 }
 
 void Widget::slotUpdateStoreCount(int count)
@@ -40,6 +43,8 @@ void Widget::slotUpdateStoreCount(int count)
     }
     ui->tvItems->setCurrentIndex(storeRow);
     itemSetToActive(storeRow);
+    // The store item may have been active already: drop the last download's limits.
+    updateChartLimits();
 
     // A dialog left over from a transfer that never finished is not reused.
     if (progressDialog)

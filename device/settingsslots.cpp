@@ -23,6 +23,7 @@ void Widget::slotUpdateParam(DmmParam *param)
 {
     if (settingsDialog)
         settingsDialog->setParam(param);
+    receivedLimits = AlarmLimits::fromParam(*param);
     const int previousUnit = m_tempUnit;
     m_tempUnit = param->unit;
     m_tempUnitText = m_tempUnit == 1 ? QStringLiteral("℉") : QStringLiteral("℃");

@@ -10,6 +10,7 @@
 #include "export/importrows.h"
 #include "export/pdfreport.h"
 #include "export/taskprogress.h"
+#include "export/summaryreport.h"
 #include "export/xlsreader.h"
 #include "export/xlswriter.h"
 #include "export/xlsxwriter.h"
@@ -190,7 +191,9 @@ void Widget::exportXls()
         askSaveFileName(this, tr("Export the datas to a excel file."), QString(), xlsFilter, QStringLiteral("xls"));
     if (fileName.isEmpty())
         return;
-    if (XlsWriter::write(fileName, XlsWriter::readingColumns(), *dataModel) == XlsWriter::Result::Ok)
+    const XlsTextSheet summary = SummaryReport::xlsSheet(exportedSummary());
+    if (XlsWriter::write(fileName, XlsWriter::readingColumns(), *dataModel, nullptr, {summary})
+        == XlsWriter::Result::Ok)
         inform(this, tr("The datas is exported successfully."));
     else
         inform(this, tr("The datas is exported failed."));
@@ -238,10 +241,17 @@ void Widget::exportPdf()
     if (fileName.isEmpty())
         return;
     QString error;
-    if (PdfReport::write(*dataModel, reportColumns, fileName, &error))
+    const PdfClosingPage summary = SummaryReport::pdfPage(exportedSummary());
+    if (PdfReport::write(*dataModel, reportColumns, fileName, &error, &summary))
         inform(this, tr("The data are exported successfully."));
     else
         inform(this, tr("The data are exported failed.\n%1").arg(error));
+}
+
+SummaryTable::Texts Widget::exportedSummary() const
+{
+    return SummaryTable::texts(activeItem->limitHistory(), activeItem->excursionSummary(), tempUnit(),
+                               SummaryTable::Language::English);
 }
 
 void Widget::importXls()

@@ -94,15 +94,23 @@ struct ReportFonts
     FittedColumnFonts cells;
 };
 
-void drawPage(QPainter &painter, const QAbstractItemModel &model, const QList<ReportColumn> &columns,
-              const PdfReportGeometry &g, ReportFonts &fonts, int page, int rows, int cols)
+// Time of printing at the top, "page/pages" at the bottom.
+void drawHeadingAndFooter(QPainter &painter, const PdfReportGeometry &g, const QFont &pageFont, int page,
+                          int pages)
 {
     const int lh = g.rowUnit;
-    painter.setFont(fonts.page);
+    painter.setFont(pageFont);
     drawTextInBand(painter, g.right, 0, 3 * lh, QDateTime::currentDateTime().toString(timeFormat),
                    Qt::AlignBottom);
     drawTextInBand(painter, g.right, (g.rowsPerPage + 4) * lh, lh,
-                   QStringLiteral("%1/%2").arg(page + 1).arg(g.pages), Qt::AlignRight | Qt::AlignBottom);
+                   QStringLiteral("%1/%2").arg(page + 1).arg(pages), Qt::AlignRight | Qt::AlignBottom);
+}
+
+void drawPage(QPainter &painter, const QAbstractItemModel &model, const QList<ReportColumn> &columns,
+              const PdfReportGeometry &g, ReportFonts &fonts, int page, int pages, int rows, int cols)
+{
+    const int lh = g.rowUnit;
+    drawHeadingAndFooter(painter, g, fonts.page, page, pages);
 
     painter.drawLine(g.margin, 3 * lh, g.right, 3 * lh);
     painter.drawLine(g.margin, 4 * lh, g.right, 4 * lh);
@@ -143,6 +151,86 @@ void drawPage(QPainter &painter, const QAbstractItemModel &model, const QList<Re
         }
     }
     painter.drawLines(rules);
+}
+
+// The closing page's table: the caption column as wide as its longest
+// caption, the others sharing the rest; the font shrinks until every text
+// fits its cell. The caption row and column are bold.
+void drawClosingPage(QPainter &painter, const PdfReportGeometry &g, const QFont &reportFont,
+                     const PdfClosingPage &closing, int page, int pages)
+{
+    const int lh = g.rowUnit;
+    drawHeadingAndFooter(painter, g, reportFont, page, pages);
+    QFont bodyFont = reportFont;
+    QFont bold = bodyFont;
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.drawText(QRect(g.margin, 2 * lh, g.right - g.margin, lh), Qt::AlignLeft | Qt::AlignBottom,
+                     closing.title);
+
+    int cols = 0;
+    for (const QStringList &row : closing.rows)
+        cols = qMax(cols, row.size());
+    const int tableWidth = g.right - g.margin;
+    const int padding = lh / 4;
+    QVector<int> widths(cols, 0);
+    for (int attempt = 0; attempt < 8 && cols > 1; ++attempt) {
+        const QFontMetrics boldMetrics(bold, painter.device());
+        const QFontMetrics bodyMetrics(bodyFont, painter.device());
+        int captionWidth = 0;
+        int cellWidth = 0;
+        for (int r = 0; r < closing.rows.size(); ++r) {
+            for (int c = 0; c < closing.rows.at(r).size(); ++c) {
+                const QFontMetrics &metrics = r == 0 || c == 0 ? boldMetrics : bodyMetrics;
+                const int w = metrics.horizontalAdvance(closing.rows.at(r).at(c)) + padding;
+                if (c == 0)
+                    captionWidth = qMax(captionWidth, w);
+                else
+                    cellWidth = qMax(cellWidth, w);
+            }
+        }
+        widths[0] = qMin(captionWidth, tableWidth / 2);
+        const int share = (tableWidth - widths[0]) / (cols - 1);
+        for (int c = 1; c < cols; ++c)
+            widths[c] = share;
+        if (cellWidth <= share || bodyFont.pointSizeF() <= 6)
+            break;
+        bodyFont.setPointSizeF(qMax(6.0, bodyFont.pointSizeF() * share / cellWidth));
+        bold.setPointSizeF(bodyFont.pointSizeF());
+    }
+    if (cols == 1)
+        widths[0] = tableWidth;
+
+    const int top = 3 * lh;
+    QVector<QLine> lines;
+    for (int r = 0; r < closing.rows.size(); ++r) {
+        const QStringList &row = closing.rows.at(r);
+        const int y = top + r * lh;
+        int x = g.margin;
+        for (int c = 0; c < cols; ++c) {
+            painter.setFont(r == 0 || c == 0 ? bold : bodyFont);
+            painter.drawText(QRect(x + padding / 2, y, widths.at(c) - padding, lh),
+                             (c == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter, row.value(c));
+            x += widths.at(c);
+        }
+        lines.append(QLine(g.margin, y, g.right, y));
+    }
+    const int bottom = top + closing.rows.size() * lh;
+    if (!closing.rows.isEmpty()) {
+        lines.append(QLine(g.margin, bottom, g.right, bottom));
+        int x = g.margin;
+        for (int c = 0; c < cols; ++c) {
+            lines.append(QLine(x, top, x, bottom));
+            x += widths.at(c);
+        }
+        lines.append(QLine(g.right, top, g.right, bottom));
+    }
+    painter.drawLines(lines);
+
+    painter.setFont(reportFont);
+    for (int i = 0; i < closing.lines.size(); ++i)
+        painter.drawText(QRect(g.margin, bottom + (i + 1) * lh, tableWidth, lh), Qt::AlignLeft | Qt::AlignBottom,
+                         closing.lines.at(i));
 }
 
 } // namespace
@@ -204,7 +292,7 @@ QString cellText(const QVariant &value)
 }
 
 bool write(const QAbstractItemModel &model, const QList<ReportColumn> &columns,
-           const QString &path, QString *error)
+           const QString &path, QString *error, const PdfClosingPage *closing)
 {
     auto fail = [error](const QString &reason) {
         if (error)
@@ -242,11 +330,14 @@ bool write(const QAbstractItemModel &model, const QList<ReportColumn> &columns,
 
     ReportFonts fonts{font, FittedColumnFonts(font, &writer, g.columnWidths),
                       FittedColumnFonts(font, &writer, g.columnWidths)};
+    const int pages = g.pages + (closing ? 1 : 0);
     for (int page = 0; page < g.pages; ++page) {
-        drawPage(painter, model, columns, g, fonts, page, rows, cols);
-        if (page + 1 < g.pages)
+        drawPage(painter, model, columns, g, fonts, page, pages, rows, cols);
+        if (page + 1 < pages)
             writer.newPage();
     }
+    if (closing)
+        drawClosingPage(painter, g, font, *closing, g.pages, pages);
     if (!painter.end())
         return fail(QStringLiteral("The PDF document cannot be completed."));
     if (!file.commit())

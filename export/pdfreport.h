@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -25,14 +26,24 @@ struct PdfReportGeometry
                                      const QList<ReportColumn> &columns, int columnCount);
 };
 
+// A closing page after the table: a title, a ruled table whose first row
+// and first column are captions, and lines of text under it.
+struct PdfClosingPage
+{
+    QString title;
+    QVector<QStringList> rows;
+    QStringList lines;
+};
+
 // Writes the rows of a table model as a ruled table on A4 pages: time of
 // printing at the top of each page, "page/pages" at the bottom.
 namespace PdfReport {
 
 // The file is replaced only once the whole document is written; false with
 // the reason in `error` otherwise. `columns` needs an entry per model column.
+// With `closing`, one more page follows the table and counts in "pages".
 bool write(const QAbstractItemModel &model, const QList<ReportColumn> &columns,
-           const QString &path, QString *error = nullptr);
+           const QString &path, QString *error = nullptr, const PdfClosingPage *closing = nullptr);
 
 // The reading table's six columns with their titles and width weights; the
 // titles stay English whatever the interface language.

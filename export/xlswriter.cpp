@@ -160,7 +160,8 @@ void writeXf(Biff &b, quint16 format, bool style)
     b.u16(0x20C0); // default pattern colours
 }
 
-void writeGlobals(Biff &b, int *sheetOffsetPos)
+// `sheetOffsetPos` receives, per sheet, where its stream position is patched in.
+void writeGlobals(Biff &b, const QStringList &sheetNames, QVector<int> *sheetOffsetPos)
 {
     writeBof(b, 0x0005);
     b.header(recCodepage, 2);
@@ -191,14 +192,15 @@ void writeGlobals(Biff &b, int *sheetOffsetPos)
     b.u16(0x8000); // built-in style "Normal" on XF 0
     b.u8(0);
     b.u8(0xFF);
-    const QString sheetName = QStringLiteral("Sheet1");
-    b.header(recBoundSheet, 4 + 2 + 1 + Biff::charsSize(sheetName));
-    *sheetOffsetPos = b.bytes.size();
-    b.u32(0); // patched once the sheet's position is known
-    b.u8(0);
-    b.u8(0);
-    b.u8(quint8(sheetName.size()));
-    b.chars(sheetName);
+    for (const QString &sheetName : sheetNames) {
+        b.header(recBoundSheet, 4 + 2 + 1 + Biff::charsSize(sheetName));
+        sheetOffsetPos->append(b.bytes.size());
+        b.u32(0); // patched once the sheet's position is known
+        b.u8(0);
+        b.u8(0);
+        b.u8(quint8(sheetName.size()));
+        b.chars(sheetName);
+    }
     writeEof(b);
 }
 
@@ -316,6 +318,80 @@ void writeRowRecord(Biff &b, int row, int columns)
     b.u32(0x000F0100); // default XF 15; bit 8 is always set
 }
 
+// A sheet's cells row by row, with each column's kind and fitted width.
+struct SheetCells
+{
+    QVector<Cell> cells;
+    QVector<XlsColumn::Kind> kinds;
+    QVector<int> widths;
+    int rows = 0;
+};
+
+// Rows of texts, all stored as text cells; the first row is the header.
+SheetCells textCells(const QVector<QStringList> &rows)
+{
+    SheetCells sheet;
+    sheet.rows = rows.size();
+    int cols = 0;
+    for (const QStringList &row : rows)
+        cols = qMax(cols, row.size());
+    sheet.kinds.fill(XlsColumn::Text, cols);
+    sheet.widths.fill(0, cols);
+    sheet.cells.resize(cols * rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows.at(r).size(); ++c) {
+            Cell &cell = sheet.cells[r * cols + c];
+            cell.text = rows.at(r).at(c).left(maxLabelChars);
+            cell.type = cell.text.isEmpty() ? Cell::Empty : Cell::Label;
+            sheet.widths[c] = qMax(sheet.widths[c], cell.text.size());
+        }
+    }
+    return sheet;
+}
+
+// One worksheet substream; only the first sheet is shown selected.
+void writeSheet(Biff &b, const SheetCells &sheet, bool selected)
+{
+    const int cols = sheet.kinds.size();
+    writeBof(b, 0x0010);
+    for (int c = 0; c < cols; ++c) {
+        b.header(recColInfo, 12);
+        b.u16(quint16(c));
+        b.u16(quint16(c));
+        b.u16(quint16(qMin(255, sheet.widths[c] + 2) * 256)); // units of 1/256 character
+        b.u16(generalXf);
+        b.u16(0);
+        b.u16(0);
+    }
+    b.header(recDimensions, 14);
+    b.u32(0);
+    b.u32(quint32(sheet.rows));
+    b.u16(0);
+    b.u16(quint16(cols));
+    b.u16(0);
+
+    for (int blockStart = 0; blockStart < sheet.rows; blockStart += rowsPerBlock) {
+        const int blockEnd = qMin(sheet.rows, blockStart + rowsPerBlock);
+        for (int r = blockStart; r < blockEnd; ++r)
+            writeRowRecord(b, r, cols);
+        for (int r = blockStart; r < blockEnd; ++r)
+            for (int c = 0; c < cols; ++c)
+                writeCell(b, quint16(r), quint16(c), sheet.cells.at(r * cols + c), sheet.kinds.at(c));
+    }
+
+    b.header(recWindow2, 18);
+    // grid, headers, zeros, default colours, outline; selected and shown
+    b.u16(selected ? 0x06B6 : 0x00B6);
+    b.u16(0);
+    b.u16(0);
+    b.u16(64);
+    b.u16(0);
+    b.u16(0);
+    b.u16(0);
+    b.u32(0);
+    writeEof(b);
+}
+
 } // namespace
 
 namespace XlsWriter {
@@ -350,76 +426,51 @@ double excelSerial(const QDate &date, const QTime &time)
     return double(days) + time.msecsSinceStartOfDay() / 86400000.0;
 }
 
-QByteArray workbook(const QList<XlsColumn> &columns, const QAbstractItemModel &model)
+QByteArray workbook(const QList<XlsColumn> &columns, const QAbstractItemModel &model,
+                    const QList<XlsTextSheet> &textSheets)
 {
     const int rows = qMin(model.rowCount(), maxDataRows);
     const int cols = columns.size();
 
     // Cells first, so that the column widths are known before they are written.
-    QVector<Cell> cells(cols * (rows + 1));
-    QVector<int> widths(cols, 0);
+    SheetCells readings;
+    readings.rows = rows + 1;
+    readings.cells.resize(cols * (rows + 1));
+    readings.widths.fill(0, cols);
     for (int c = 0; c < cols; ++c) {
-        Cell &cell = cells[c];
+        Cell &cell = readings.cells[c];
         cell.type = Cell::Label;
         cell.text = columns.at(c).title;
-        widths[c] = cell.text.size();
+        readings.widths[c] = cell.text.size();
+        readings.kinds.append(columns.at(c).kind);
     }
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            Cell &cell = cells[(r + 1) * cols + c];
+            Cell &cell = readings.cells[(r + 1) * cols + c];
             cell = makeCell(model.data(model.index(r, c), Qt::DisplayRole), columns.at(c).kind);
-            widths[c] = qMax(widths[c], displayChars(cell));
+            readings.widths[c] = qMax(readings.widths[c], displayChars(cell));
         }
     }
 
+    QStringList sheetNames{QStringLiteral("Sheet1")};
+    for (const XlsTextSheet &sheet : textSheets)
+        sheetNames << sheet.name;
+
     Biff b;
     b.bytes.reserve(1024 + (rows + 1) * (20 + cols * 40));
-    int sheetOffsetPos = 0;
-    writeGlobals(b, &sheetOffsetPos);
-    qToLittleEndian(quint32(b.bytes.size()), b.bytes.data() + sheetOffsetPos);
-
-    writeBof(b, 0x0010);
-    for (int c = 0; c < cols; ++c) {
-        b.header(recColInfo, 12);
-        b.u16(quint16(c));
-        b.u16(quint16(c));
-        b.u16(quint16(qMin(255, widths[c] + 2) * 256)); // units of 1/256 character
-        b.u16(generalXf);
-        b.u16(0);
-        b.u16(0);
+    QVector<int> sheetOffsetPos;
+    writeGlobals(b, sheetNames, &sheetOffsetPos);
+    qToLittleEndian(quint32(b.bytes.size()), b.bytes.data() + sheetOffsetPos.at(0));
+    writeSheet(b, readings, true);
+    for (int i = 0; i < textSheets.size(); ++i) {
+        qToLittleEndian(quint32(b.bytes.size()), b.bytes.data() + sheetOffsetPos.at(i + 1));
+        writeSheet(b, textCells(textSheets.at(i).rows), false);
     }
-    b.header(recDimensions, 14);
-    b.u32(0);
-    b.u32(quint32(rows + 1));
-    b.u16(0);
-    b.u16(quint16(cols));
-    b.u16(0);
-
-    for (int blockStart = 0; blockStart <= rows; blockStart += rowsPerBlock) {
-        const int blockEnd = qMin(rows + 1, blockStart + rowsPerBlock);
-        for (int r = blockStart; r < blockEnd; ++r)
-            writeRowRecord(b, r, cols);
-        for (int r = blockStart; r < blockEnd; ++r)
-            for (int c = 0; c < cols; ++c)
-                writeCell(b, quint16(r), quint16(c), cells.at(r * cols + c), columns.at(c).kind);
-    }
-
-    b.header(recWindow2, 18);
-    b.u16(0x06B6); // grid, headers, zeros, default colours, outline, selected, visible
-    b.u16(0);
-    b.u16(0);
-    b.u16(64);
-    b.u16(0);
-    b.u16(0);
-    b.u16(0);
-    b.u32(0);
-    writeEof(b);
-
     return CompoundFile::wrapStream(QStringLiteral("Workbook"), b.bytes);
 }
 
 Result write(const QString &path, const QList<XlsColumn> &columns,
-             const QAbstractItemModel &model, QString *error)
+             const QAbstractItemModel &model, QString *error, const QList<XlsTextSheet> &textSheets)
 {
     if (model.rowCount() > maxDataRows) {
         if (error)
@@ -433,7 +484,7 @@ Result write(const QString &path, const QList<XlsColumn> &columns,
             *error = file.errorString();
         return Result::WriteFailed;
     }
-    const QByteArray bytes = workbook(columns, model);
+    const QByteArray bytes = workbook(columns, model, textSheets);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();

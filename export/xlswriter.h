@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+#include <QStringList>
+#include <QVector>
 
 class QAbstractItemModel;
 
@@ -20,6 +22,14 @@ struct XlsColumn
     Kind kind = Text;
 };
 
+// A sheet of texts after the readings, such as the excursion summary; its
+// first row is the header.
+struct XlsTextSheet
+{
+    QString name;
+    QVector<QStringList> rows;
+};
+
 // Writes a table model as an Excel 97-2003 workbook (BIFF8 in an OLE2
 // compound file): one sheet, a header row of the column titles, then one
 // sheet row per model row from its display values, columns fitted to their
@@ -32,13 +42,16 @@ constexpr int maxDataRows = maxSheetRows - 1;
 
 enum class Result { Ok, TooManyRows, WriteFailed };
 
-// The workbook's bytes; the model must have at most maxDataRows rows.
-QByteArray workbook(const QList<XlsColumn> &columns, const QAbstractItemModel &model);
+// The workbook's bytes; the model must have at most maxDataRows rows. The
+// readings are the first sheet, which is all the import reads.
+QByteArray workbook(const QList<XlsColumn> &columns, const QAbstractItemModel &model,
+                    const QList<XlsTextSheet> &textSheets = {});
 
 // Replaces `path` only when the whole workbook has been written; an existing
 // file is left as it was on any failure. `error` receives the reason.
 Result write(const QString &path, const QList<XlsColumn> &columns,
-             const QAbstractItemModel &model, QString *error = nullptr);
+             const QAbstractItemModel &model, QString *error = nullptr,
+             const QList<XlsTextSheet> &textSheets = {});
 
 // The reading table's six columns as the sheet stores them; the titles stay
 // English whatever the interface language.

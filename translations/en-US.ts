@@ -510,6 +510,10 @@
         <source>The data is imported successfully.</source>
         <translation>The data were imported successfully.</translation>
     </message>
+    <message>
+        <source>Summary</source>
+        <translation>Summary</translation>
+    </message>
 </context>
 <context>
     <name>dlgExport</name>
@@ -532,6 +536,80 @@
     <message>
         <source>PDF</source>
         <translation>PDF</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryTable</name>
+    <message>
+        <source>Quantity</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Low Limit</source>
+        <translation>Low Limit</translation>
+    </message>
+    <message>
+        <source>High Limit</source>
+        <translation>High Limit</translation>
+    </message>
+    <message>
+        <source>Time Below</source>
+        <translation>Time Below</translation>
+    </message>
+    <message>
+        <source>Time Above</source>
+        <translation>Time Above</translation>
+    </message>
+    <message>
+        <source>Excursions</source>
+        <translation>Excursions</translation>
+    </message>
+    <message>
+        <source>Longest</source>
+        <translation>Longest</translation>
+    </message>
+    <message>
+        <source>Longest From</source>
+        <translation>Longest From</translation>
+    </message>
+    <message>
+        <source>Open Since</source>
+        <translation>Open Since</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>Dew Point</source>
+        <translation>Dew Point</translation>
+    </message>
+    <message>
+        <source>Wet Bulb</source>
+        <translation>Wet Bulb</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Mean Kinetic Temperature</source>
+        <translation>Mean Kinetic Temperature</translation>
+    </message>
+    <message>
+        <source>The limits changed during the recording; the table shows the last.</source>
+        <translation>The limits changed during the recording; the table shows the last.</translation>
+    </message>
+</context>
+<context>
+    <name>DMMChart</name>
+    <message>
+        <source>Fit to readings</source>
+        <translation>Fit to readings</translation>
     </message>
 </context>
 </TS>

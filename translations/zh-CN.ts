@@ -510,6 +510,10 @@
         <source>The data is imported successfully.</source>
         <translation>数据导入成功。</translation>
     </message>
+    <message>
+        <source>Summary</source>
+        <translation>汇总</translation>
+    </message>
 </context>
 <context>
     <name>dlgExport</name>
@@ -532,6 +536,80 @@
     <message>
         <source>PDF</source>
         <translation>PDF</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryTable</name>
+    <message>
+        <source>Quantity</source>
+        <translation>物理量</translation>
+    </message>
+    <message>
+        <source>Low Limit</source>
+        <translation>下限</translation>
+    </message>
+    <message>
+        <source>High Limit</source>
+        <translation>上限</translation>
+    </message>
+    <message>
+        <source>Time Below</source>
+        <translation>低于下限时长</translation>
+    </message>
+    <message>
+        <source>Time Above</source>
+        <translation>高于上限时长</translation>
+    </message>
+    <message>
+        <source>Excursions</source>
+        <translation>超限次数</translation>
+    </message>
+    <message>
+        <source>Longest</source>
+        <translation>最长超限</translation>
+    </message>
+    <message>
+        <source>Longest From</source>
+        <translation>最长超限开始</translation>
+    </message>
+    <message>
+        <source>Open Since</source>
+        <translation>持续超限开始</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>湿度</translation>
+    </message>
+    <message>
+        <source>Dew Point</source>
+        <translation>露点</translation>
+    </message>
+    <message>
+        <source>Wet Bulb</source>
+        <translation>湿球温度</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Mean Kinetic Temperature</source>
+        <translation>平均动力学温度</translation>
+    </message>
+    <message>
+        <source>The limits changed during the recording; the table shows the last.</source>
+        <translation>记录期间报警限值有变化；表中显示最后的限值。</translation>
+    </message>
+</context>
+<context>
+    <name>DMMChart</name>
+    <message>
+        <source>Fit to readings</source>
+        <translation>适应读数</translation>
     </message>
 </context>
 </TS>

@@ -344,8 +344,7 @@ private slots:
             reading(20.0, 50.0);
         QTRY_COMPARE(w->tempUnitText(), QStringLiteral("℃"));
         QCOMPARE(cell(0, DataModel::ColumnTemperature), QStringLiteral("20.0 ℃"));
-        // Recorded before the first parameters came, in the Celsius the
-        // readings hold.
+        // Start asks for the parameters, so even the first reading carries the sign.
         QCOMPARE(w->ui->chartTemp->series(0)->point(0).label.toString(), QStringLiteral("20.0 ℃"));
 
         control("setUnit", 1);

@@ -402,6 +402,17 @@ void TestExportActions::pdfExport()
     QCOMPARE(message, QStringLiteral("The data are exported successfully."));
     QVERIFY(QFile(path).size() > 1000);
     QCOMPARE(w->ui->tabWidget->currentIndex(), 3);
+    // The closing page summarises the item; an imported one has no limits.
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QString lastPage = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'),
+                                                                                      Qt::SkipEmptyParts).last();
+        QVERIFY2(lastPage.contains(QLatin1String("Summary")) && lastPage.contains(QLatin1String("None"))
+                     && lastPage.contains(QLatin1String("Mean Kinetic Temperature: ")),
+                 qPrintable(lastPage));
+    }
 
     // A file that cannot be written is a failure, not a success.
     runExport({choose("rbPdf"), answerFile(dir.filePath(QStringLiteral("gone/table.pdf"))), readMessage(&message)});

@@ -49,6 +49,7 @@ private slots:
     void cellText_data();
     void cellText();
     void unwritablePathFails();
+    void closingPageCountsAndShowsTheSummary();
 
 private:
     QTemporaryDir dir;
@@ -221,6 +222,36 @@ void TestPdfReport::unwritablePathFails()
     QVERIFY(!PdfReport::write(model, reportColumns, path, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(path));
+}
+
+
+void TestPdfReport::closingPageCountsAndShowsTheSummary()
+{
+    SampleReadingModel model(rowsPerA4Page() + 1);
+    PdfClosingPage closing;
+    closing.title = QStringLiteral("Summary");
+    closing.rows = {{QString(), QStringLiteral("Temperature"), QStringLiteral("Humidity")},
+                    {QStringLiteral("High Limit"), QStringLiteral("8.0 \u2103"), QStringLiteral("80.0 %RH")},
+                    {QStringLiteral("Longest From"), QStringLiteral("2026-03-01 08:00:00"), QString()}};
+    closing.lines << QStringLiteral("Mean Kinetic Temperature: 6.6 \u2103");
+    const QString path = dir.filePath(QStringLiteral("summary.pdf"));
+    QString error;
+    QVERIFY2(PdfReport::write(model, reportColumns, path, &error, &closing), qPrintable(error));
+
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QStringList pageTexts = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(pageTexts.size(), 3);
+    QVERIFY(pageTexts.at(0).contains(QStringLiteral("1/3")));
+    QVERIFY(pageTexts.at(1).contains(QStringLiteral("2/3")));
+    const QString &last = pageTexts.at(2);
+    QVERIFY(last.contains(QStringLiteral("3/3")));
+    for (const QString &expected : {QStringLiteral("Summary"), QStringLiteral("Temperature"),
+                                    QStringLiteral("High Limit"), QStringLiteral("8.0 \u2103"),
+                                    QStringLiteral("80.0 %RH"), QStringLiteral("2026-03-01 08:00:00"),
+                                    QStringLiteral("Mean Kinetic Temperature: 6.6 \u2103")})
+        QVERIFY2(last.contains(expected), qPrintable(expected + QStringLiteral(" in\n") + last));
+    // The reading table ends on the page before.
+    QVERIFY(!last.contains(QStringLiteral("Wet Bulb")));
 }
 
 QTEST_MAIN(TestPdfReport)

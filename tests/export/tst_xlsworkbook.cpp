@@ -29,6 +29,18 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A summary as the export writes it: UTF-16 and Latin-1 texts, empty cells,
+// rows of different lengths.
+XlsTextSheet summarySheet()
+{
+    return {QStringLiteral("Summary"),
+            {{QStringLiteral("Quantity"), QStringLiteral("Low Limit"), QStringLiteral("Open Since")},
+             {QStringLiteral("Temperature"), QStringLiteral("2.0 \u2103"), QString()},
+             {QStringLiteral("Humidity"), QStringLiteral("None")},
+             {},
+             {QStringLiteral("Mean Kinetic Temperature"), QStringLiteral("6.6 \u2103")}}};
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -68,10 +80,11 @@ void TestXlsWorkbook::readableByXlrd_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("sign");
-    QTest::newRow("one row") << 1 << QString(QChar(0x2103));
-    QTest::newRow("100 rows, fahrenheit") << 100 << QString(QChar(0x2109));
+    QTest::addColumn<bool>("withSummary");
+    QTest::newRow("one row") << 1 << QString(QChar(0x2103)) << false;
+    QTest::newRow("100 rows, fahrenheit, summary sheet") << 100 << QString(QChar(0x2109)) << true;
     // About 10 MB: more FAT sectors than the header lists, so a DIFAT chain.
-    QTest::newRow("full sheet") << XlsWriter::maxDataRows << QString(QChar(0x2103));
+    QTest::newRow("full sheet and a summary sheet") << XlsWriter::maxDataRows << QString(QChar(0x2103)) << true;
 }
 
 void TestXlsWorkbook::readableByXlrd()
@@ -80,11 +93,15 @@ void TestXlsWorkbook::readableByXlrd()
         QSKIP("/usr/bin/python3 has no xlrd");
     QFETCH(int, rows);
     QFETCH(QString, sign);
+    QFETCH(bool, withSummary);
 
     SampleReadingModel model(rows, sign);
     const QString path = dir.filePath(QStringLiteral("xlrd.xls"));
     QString error;
-    QCOMPARE(XlsWriter::write(path, readingColumns, model, &error), XlsWriter::Result::Ok);
+    QList<XlsTextSheet> textSheets;
+    if (withSummary)
+        textSheets << summarySheet();
+    QCOMPARE(XlsWriter::write(path, readingColumns, model, &error, textSheets), XlsWriter::Result::Ok);
 
     // The display texts the workbook must hold, for the independent check.
     QFile expected(dir.filePath(QStringLiteral("expected.tsv")));
@@ -100,9 +117,22 @@ void TestXlsWorkbook::readableByXlrd()
     out.flush();
     expected.close();
 
+    QStringList arguments{sourceDir() + QStringLiteral("/check_xls.py"), path, expected.fileName()};
+    QFile summary(dir.filePath(QStringLiteral("summary.tsv")));
+    if (withSummary) {
+        QVERIFY(summary.open(QIODevice::WriteOnly));
+        QTextStream summaryOut(&summary);
+        summaryOut.setCodec("UTF-8");
+        for (const QStringList &row : summarySheet().rows)
+            summaryOut << row.join(QLatin1Char('\t')) << '\n';
+        summaryOut.flush();
+        summary.close();
+        arguments << summary.fileName();
+    }
+
     QProcess check;
     check.setProcessChannelMode(QProcess::MergedChannels);
-    check.start(python, {sourceDir() + QStringLiteral("/check_xls.py"), path, expected.fileName()});
+    check.start(python, arguments);
     QVERIFY(check.waitForFinished(120000));
     QVERIFY2(check.exitCode() == 0, check.readAll().constData());
 }
@@ -112,7 +142,8 @@ void TestXlsWorkbook::exportThenImport()
     const int rows = 300;
     SampleReadingModel model(rows, QString(QChar(0x2109)));
     const QString path = dir.filePath(QStringLiteral("roundtrip.xls"));
-    QCOMPARE(XlsWriter::write(path, readingColumns, model), XlsWriter::Result::Ok);
+    // The summary sheet after the readings leaves the import as it was.
+    QCOMPARE(XlsWriter::write(path, readingColumns, model, nullptr, {summarySheet()}), XlsWriter::Result::Ok);
 
     const XlsSheet sheet = XlsReader::readFirstSheet(path);
     QVERIFY2(sheet.ok, qPrintable(sheet.error));

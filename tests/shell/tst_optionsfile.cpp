@@ -43,6 +43,7 @@ void compareValues(const OptionValues &actual, const OptionValues &expected)
     QCOMPARE(actual.infinite, expected.infinite);
     QCOMPARE(actual.sampleRate, expected.sampleRate);
     QCOMPARE(actual.skipRepeat, expected.skipRepeat);
+    QCOMPARE(actual.fitToReadings, expected.fitToReadings);
 }
 
 QByteArray written(const OptionValues &values)
@@ -120,6 +121,11 @@ void TestOptionsFile::read_data()
         << QByteArray("<options><Geometry>01ABFF</Geometry><SplitterState>C0dE</SplitterState></options>") << v;
 
     v = before();
+    v.fitToReadings = 0b1010;
+    QTest::newRow("humidity and wet bulb charts fitted")
+        << QByteArray("<options><FitToReadings>10</FitToReadings></options>") << v;
+
+    v = before();
     v.language = QStringLiteral("a<b&c");
     QTest::newRow("escaped text") << QByteArray("<options><Language>a&lt;b&amp;c</Language></options>") << v;
 
@@ -174,6 +180,7 @@ void TestOptionsFile::writtenForm()
     values.infinite = true;
     values.sampleRate = 0;
     values.skipRepeat = false;
+    values.fitToReadings = 5;
 
     QCOMPARE(QString::fromUtf8(written(values)),
              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -187,6 +194,7 @@ void TestOptionsFile::writtenForm()
                             "    <Infinite>1</Infinite>\n"
                             "    <SampleRate>0</SampleRate>\n"
                             "    <SkipRepeat>0</SkipRepeat>\n"
+                            "    <FitToReadings>5</FitToReadings>\n"
                             "</options>\n"));
 }
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -59,11 +60,14 @@ void ScreenshotSession::run()
     showStart();
     setOptions();
     connectLogger();
+    setAlarmLimits();
     record();
+    showLimits();
     showChartIndicator();
     createItem();
     showSettings();
     download();
+    showSummary();
     showExportChooser();
 }
 
@@ -110,6 +114,59 @@ void ScreenshotSession::connectLogger()
     connectAction->trigger();
     if (!waitFor([disconnectAction] { return disconnectAction->isEnabled(); }, 5000))
         problem(QStringLiteral("the connection did not open"));
+}
+
+void ScreenshotSession::setAlarmLimits()
+{
+    // Limits that the warming room and the stored records both leave.
+    runModal("actionSettings", [this](QWidget *dialog) {
+        QTest::qWait(800);
+        const QList<QPair<const char *, double>> limits{
+            {"sbHighTemp", 22.5}, {"sbLowTemp", 21.9}, {"sbHighHumi", 55.0}, {"sbLowHumi", 49.0}};
+        for (const auto &limit : limits) {
+            if (auto *box = dialog->findChild<QDoubleSpinBox *>(QLatin1String(limit.first)))
+                box->setValue(limit.second);
+            else
+                problem(QStringLiteral("settings dialog without %1").arg(QLatin1String(limit.first)));
+        }
+        if (auto *write = dialog->findChild<QPushButton *>(QStringLiteral("pushButton")))
+            write->click();
+        // Closed at once: the success message follows outside the dialog.
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    QTest::qWait(400);
+}
+
+void ScreenshotSession::showLimits()
+{
+    auto *chart = m_window->findChild<QWidget *>(QStringLiteral("chartTemp"));
+    auto *tabs = m_window->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    if (!chart || !tabs) {
+        problem(QStringLiteral("no temperature chart"));
+        return;
+    }
+    save(chart, QStringLiteral("chart-limits.png"));
+    const QPoint inside(chart->width() / 2, chart->height() / 2);
+    QTest::mouseDClick(chart, Qt::LeftButton, Qt::NoModifier, inside);
+    QTest::qWait(200);
+    save(chart, QStringLiteral("chart-fit.png"));
+    QTest::mouseDClick(chart, Qt::LeftButton, Qt::NoModifier, inside);
+    QTest::qWait(100);
+}
+
+void ScreenshotSession::showSummary()
+{
+    // After the download: records minutes apart give excursions that last.
+    auto *tabs = m_window->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    if (!tabs) {
+        problem(QStringLiteral("no chart tabs"));
+        return;
+    }
+    tabs->setCurrentIndex(tabs->count() - 1);
+    QTest::qWait(200);
+    save(m_window, QStringLiteral("main-summary.png"));
+    tabs->setCurrentIndex(0);
+    QTest::qWait(100);
 }
 
 void ScreenshotSession::record()

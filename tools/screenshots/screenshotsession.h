@@ -32,11 +32,14 @@ private:
     void showStart();
     void setOptions();
     void connectLogger();
+    void setAlarmLimits();
     void record();
+    void showLimits();
     void showChartIndicator();
     void createItem();
     void showSettings();
     void download();
+    void showSummary();
     void showExportChooser();
 
     // Runs a modal dialog through its action; `handle` gets the dialog once

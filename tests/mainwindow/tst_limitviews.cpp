@@ -1,0 +1,118 @@
+#include "app/widget.h"
+#include "chart/dmmchart.h"
+#include "data/tvitemmodel.h"
+#include "fakemydmm.h"
+#include "ui_widget.h"
+
+#include <QtTest>
+
+#include <memory>
+
+// The limits of the parameter records reach the recorded item, its charts
+// and the Summary tab.
+class TestLimitViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void limitsFollowTheRecordsWhileRecording();
+    void itemRecordedBeforeAnyRecordHasNone();
+
+private:
+    void record(int minute, double temperature);
+    void receive(int unit, qint16 highTemp);
+    // The tab shows a quantity per column and the fields (after the name) down.
+    QString summary(int quantity, int field) const { return w->ui->twSummary->item(field - 1, quantity)->text(); }
+
+    FakeMyDmm dmm;
+    std::unique_ptr<Widget> w;
+};
+
+void TestLimitViews::init()
+{
+    w = std::make_unique<Widget>();
+    w->myDmmInf = &dmm;
+    w->m_tempUnitText = QStringLiteral("\u2103");
+}
+
+void TestLimitViews::record(int minute, double temperature)
+{
+    Reading reading;
+    reading.setDisplayTime(QDateTime(QDate(2024, 1, 2), QTime(3, minute)));
+    const double values[] = {temperature, 50.0, temperature - 10, temperature - 5};
+    std::copy(std::begin(values), std::end(values), reading.values);
+    w->recordReading(reading);
+}
+
+void TestLimitViews::receive(int unit, qint16 highTemp)
+{
+    DmmParam param;
+    param.unit = quint8(unit);
+    param.highTemp = highTemp;
+    param.lowTemp = 20;
+    param.highHumi = 800;
+    param.lowHumi = 200;
+    w->slotUpdateParam(&param);
+}
+
+void TestLimitViews::limitsFollowTheRecordsWhileRecording()
+{
+    receive(0, 80);
+    record(0, 5.0);
+    record(10, 9.0);
+    record(40, 5.0);
+
+    const DMMChart *chart = w->ui->chartTemp;
+    QCOMPARE(chart->limits().size(), 1);
+    QCOMPARE(chart->limits().first().firstPoint, 0);
+    QCOMPARE(chart->limits().first().high, 8.0);
+    QCOMPARE(w->ui->chartHumi->limits().first().low, 20.0);
+    QCOMPARE(summary(QuantityTemperature, 2), QStringLiteral("8.0 \u2103"));
+    QCOMPARE(summary(QuantityTemperature, 4), QStringLiteral("0:30:00"));
+    QCOMPARE(summary(QuantityTemperature, 5), QStringLiteral("1"));
+    QCOMPARE(summary(QuantityHumidity, 5), QStringLiteral("0"));
+    QVERIFY(w->ui->lblMkt->text().endsWith(QStringLiteral("6.6 \u2103")));
+
+    // The instrument reports ℉ from now on: views rebuilt in the new unit.
+    receive(1, 80);
+    QCOMPARE(chart->limits().first().high, 46.4);
+    QCOMPARE(w->ui->chartHumi->limits().first().high, 80.0);
+    QCOMPARE(summary(QuantityTemperature, 2), QStringLiteral("46.4 \u2109"));
+    QVERIFY(w->ui->lblMkt->text().endsWith(QStringLiteral("43.8 \u2109")));
+    QVERIFY(w->ui->lblSummaryNote->text().isEmpty());
+
+    // A limit changed while recording holds from the next reading on.
+    receive(1, 60);
+    QCOMPARE(chart->limits().size(), 1);
+    record(50, 7.0);
+    QCOMPARE(chart->limits().size(), 2);
+    QCOMPARE(chart->limits().at(1).firstPoint, 3);
+    QCOMPARE(chart->limits().at(1).high, 42.8);
+    QVERIFY(!w->ui->lblSummaryNote->text().isEmpty());
+    record(55, 7.0);
+    // 7.0 is inside the first limits and above the second.
+    QCOMPARE(summary(QuantityTemperature, 5), QStringLiteral("2"));
+    QCOMPARE(summary(QuantityTemperature, 4), QStringLiteral("0:35:00"));
+}
+
+void TestLimitViews::itemRecordedBeforeAnyRecordHasNone()
+{
+    record(0, 30.0);
+    record(1, 31.0);
+    QVERIFY(w->ui->chartTemp->limits().isEmpty());
+    QCOMPARE(summary(QuantityTemperature, 1), QStringLiteral("None"));
+    QVERIFY(w->ui->lblMkt->text().endsWith(QStringLiteral("\u2103")));
+
+    // Another item shows its own limits, and coming back shows none again.
+    receive(0, 250);
+    w->newItem(QStringLiteral("Fridge"), ItemData::LiveItem);
+    record(2, 5.0);
+    QCOMPARE(w->ui->chartTemp->limits().size(), 1);
+    w->itemSetToActive(w->itemModel->index(0, 0, w->itemModel->index(1, 0)));
+    QVERIFY(w->ui->chartTemp->limits().isEmpty());
+    QCOMPARE(summary(QuantityTemperature, 1), QStringLiteral("None"));
+}
+
+QTEST_MAIN(TestLimitViews)
+#include "tst_limitviews.moc"
