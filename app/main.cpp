@@ -1,4 +1,5 @@
 #include "app/language.h"
+#include "app/localtimezone.h"
 #include "app/locations.h"
 #include "app/openglskip.h"
 #include "app/singleinstance.h"
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     if (!instance.isFirst())
         return 0;
 
+    pinLocalTimeZone();
     OpenGlSkip openGlSkip;
     QApplication app(argc, argv);
     // The installed program is called hb752; its configuration folder is HB752 all the same.

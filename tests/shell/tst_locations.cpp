@@ -1,11 +1,14 @@
+#include "app/localtimezone.h"
 #include "app/locations.h"
 #include "readonlyfolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QDateTime>
 #include <QtTest>
 
+#include <ctime>
 #include <sys/stat.h>
 
 // Which options.xml a copy reads and writes, and where it finds its other
@@ -18,6 +21,7 @@ private slots:
     void optionsPath_data();
     void optionsPath();
     void buildAndInstalledLayouts();
+    void systemTimeZoneNamedOnce();
 };
 
 void TestLocations::optionsPath_data()
@@ -91,6 +95,31 @@ void TestLocations::buildAndInstalledLayouts()
     QCOMPARE(Locations::pluginDir(programDir), prefix.filePath(QStringLiteral("lib/hb752")));
     QCOMPARE(Locations::dataDir(programDir).filePath(QStringLiteral("zh-CN.qm")),
              prefix.filePath(QStringLiteral("share/hb752/zh-CN.qm")));
+}
+
+// The zone file is named once so local times stop re-reading it; a zone the
+// user chose stays.
+void TestLocations::systemTimeZoneNamedOnce()
+{
+    if (!QFile::exists(QStringLiteral("/etc/localtime")))
+        QSKIP("no system time zone file");
+    const QByteArray before = qgetenv("TZ");
+    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(1700000000000);
+    const QString local = moment.toString(Qt::ISODate);
+
+    qunsetenv("TZ");
+    pinLocalTimeZone();
+    QCOMPARE(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+    QCOMPARE(moment.toString(Qt::ISODate), local);
+
+    qputenv("TZ", "Asia/Shanghai");
+    pinLocalTimeZone();
+    QCOMPARE(qgetenv("TZ"), QByteArray("Asia/Shanghai"));
+
+    qputenv("TZ", before);
+    if (before.isNull())
+        qunsetenv("TZ");
+    tzset();
 }
 
 QTEST_GUILESS_MAIN(TestLocations)
