@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/chartscale.h"
+#include "chart/seriespyramid.h"
 
 #include <QColor>
 #include <QList>
@@ -49,12 +50,11 @@ public:
     DMMChart *chart; // the owner
 
 private:
-    void extendRange(const double *added, int addedCount);
-
     // Of the points handed over as ChartPoint, in their order.
     QVector<qint64> m_times;
     QStringList m_labels;
-    // The range of all points, kept up to date as they arrive: the full view,
-    // redrawn at every reading, needs no pass over the points for it.
-    SeriesRange allPointsRange;
+public:
+    // Block minima and maxima of the values, kept up to date as they arrive:
+    // a redraw reads these instead of every point.
+    SeriesPyramid pyramid;
 };

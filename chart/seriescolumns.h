@@ -28,19 +28,12 @@
 // draw: the point is left out and the line joins its neighbours.
 namespace SeriesColumns {
 
-// The range of the values 0 .. count - 1, zero included; NaN is passed over.
-template <typename ValueAt>
-SeriesRange range(int count, ValueAt valueAt)
+// The range of the numbers a span covers, zero included.
+inline SeriesRange rangeWithZero(const ValueSpan &span)
 {
-    SeriesRange range;
-    for (int k = 0; k < count; ++k) {
-        const double v = valueAt(k);
-        if (v > range.maximum)
-            range.maximum = v;
-        if (v < range.minimum)
-            range.minimum = v;
-    }
-    return range;
+    if (!span.hasNumber())
+        return SeriesRange();
+    return {qMin(0.0, span.minimum), qMax(0.0, span.maximum)};
 }
 
 // One past the last view point from k on whose vertex x is x: found from the

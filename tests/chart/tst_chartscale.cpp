@@ -96,7 +96,10 @@ void TestChartScale::scaleCases()
     std::vector<double> values(points);
     for (int k = 0; k < points; ++k)
         values[k] = points > 1 ? from + (to - from) * k / (points - 1) : from;
-    const SeriesRange range = SeriesColumns::range(points, [&](int k) { return values[k]; });
+    ValueSpan span;
+    for (double v : values)
+        span.add(v);
+    const SeriesRange range = SeriesColumns::rangeWithZero(span);
     const ChartScale scale = ChartScaling::compute(plot, points, {range}, points > 0);
 
     QTEST(scale.yMinimum, "yMinimum");

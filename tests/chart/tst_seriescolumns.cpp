@@ -174,7 +174,10 @@ void TestSeriesColumns::drawsLikeEveryVertex()
     const int plotTop = 40;
     const double xPixelsPerPoint = ChartScaling::xPixelsPerPoint(plotWidth, count);
 
-    const SeriesRange range = SeriesColumns::range(count, valueAt);
+    SeriesPyramid pyramid;
+    pyramid.extend(values.data(), size);
+    const SeriesRange range =
+        SeriesColumns::rangeWithZero(pyramid.span(values.data(), viewStart, viewEnd + 1));
     const auto view = std::minmax_element(values.begin() + viewStart, values.begin() + viewEnd + 1);
     QCOMPARE(range.minimum, std::min(0.0, *view.first));
     QCOMPARE(range.maximum, std::max(0.0, *view.second));
