@@ -58,8 +58,7 @@ void ChartLine::deletePoints()
     m_times.clear();
     m_times.squeeze();
     m_labels.clear();
-    pixelOffsets.clear();
-    pixelOffsets.squeeze();
+    pixelOffsets = PixelOffsets();
     pyramid.clear();
 }
 
@@ -95,5 +94,5 @@ void ChartLine::updateView(int viewStart, int viewCount, double xPixelsPerPoint)
         SeriesColumns::rangeWithZero(pyramid.span(values.constData(), start, start + available));
     min = range.minimum;
     max = range.maximum;
-    ChartScaling::pixelOffsets(viewCount, xPixelsPerPoint, pixelOffsets);
+    pixelOffsets = PixelOffsets(viewCount, xPixelsPerPoint);
 }

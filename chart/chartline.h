@@ -41,7 +41,7 @@ public:
 
     // NaN marks a reading without a number: left out of the line and the range.
     QVector<double> values;
-    QVector<int> pixelOffsets; // per view point, from the plot's left edge
+    PixelOffsets pixelOffsets; // of the view points
     QColor colour{250, 150, 0};
     double min = 0;
     double max = 0;

@@ -430,7 +430,7 @@ void DMMChart::drawBand(QPainter &painter) const
 
 void DMMChart::drawIndicator(QPainter &painter)
 {
-    const QVector<int> &offsets = m_series.first()->pixelOffsets;
+    const PixelOffsets &offsets = m_series.first()->pixelOffsets;
     if (offsets.isEmpty() || m_indicatorIndex < 0)
         return;
     if (m_indicatorIndex >= offsets.size())

@@ -138,11 +138,13 @@ void TestChartScale::stepSearches()
 
 void TestChartScale::pixelOffsets()
 {
-    QVector<int> offsets{7, 7, 7, 7, 7, 7, 7, 7, 7};
-    ChartScaling::pixelOffsets(4, 2.5, offsets);
-    QCOMPARE(offsets, (QVector<int>{0, 3, 5, 8})); // trunc(k * 2.5 + 0.5)
-    ChartScaling::pixelOffsets(0, 0, offsets);
-    QVERIFY(offsets.isEmpty());
+    const PixelOffsets offsets(4, 2.5);
+    QCOMPARE(offsets.size(), 4);
+    QVector<int> all;
+    for (int k = 0; k < offsets.size(); ++k)
+        all.append(offsets.at(k));
+    QCOMPARE(all, (QVector<int>{0, 3, 5, 8})); // trunc(k * 2.5 + 0.5)
+    QVERIFY(PixelOffsets(0, 0).isEmpty());
 }
 
 void TestChartScale::yLabels_data()
