@@ -1,14 +1,47 @@
 #include "chart/seriespyramid.h"
 
+#include <algorithm>
+
+namespace {
+
+// The span of one block of values: a tight loop, as every value passes here.
+ValueSpan blockSpan(const double *values)
+{
+    double minimum = std::numeric_limits<double>::infinity();
+    double maximum = -minimum;
+    bool hasNumber = false;
+    for (int k = 0; k < SeriesPyramid::blockSize; ++k) {
+        const double v = values[k];
+        if (std::isnan(v))
+            continue;
+        hasNumber = true;
+        minimum = v < minimum ? v : minimum;
+        maximum = v > maximum ? v : maximum;
+    }
+    ValueSpan span;
+    if (hasNumber) {
+        span.minimum = minimum;
+        span.maximum = maximum;
+    }
+    return span;
+}
+
+} // namespace
+
 void SeriesPyramid::extend(const double *values, int count)
 {
-    for (; m_count < count; ++m_count) {
-        if ((m_count + 1) % blockSize != 0)
-            continue;
+    // Many values at once (an item activated): room for all their blocks
+    // at once, not by repeated doubling.
+    if (count - m_count > blockSize * blockSize) {
+        for (int level = 0; (count >> (blockBits * (level + 1))) > 0; ++level) {
+            if (int(m_levels.size()) == level)
+                m_levels.emplace_back();
+            m_levels[level].reserve(std::size_t(count >> (blockBits * (level + 1))));
+        }
+    }
+    for (int end = (m_count / blockSize + 1) * blockSize; end <= count; end += blockSize) {
         // Block completed at level 0; it may complete one a level up, and so on.
-        ValueSpan span;
-        for (int k = m_count + 1 - blockSize; k <= m_count; ++k)
-            span.add(values[k]);
+        ValueSpan span = blockSpan(values + end - blockSize);
         for (int level = 0;; ++level) {
             if (int(m_levels.size()) == level)
                 m_levels.emplace_back();
@@ -21,6 +54,7 @@ void SeriesPyramid::extend(const double *values, int count)
                 span.add(*it);
         }
     }
+    m_count = std::max(m_count, count);
 }
 
 void SeriesPyramid::clear()
