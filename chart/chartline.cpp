@@ -24,21 +24,20 @@ void ChartLine::appendPoints(const QList<ChartPoint *> &added)
 {
     // No reserve to the exact size: points added one at a time would copy
     // the whole series at each; the vectors grow geometrically instead.
-    const int first = values.size();
     for (const ChartPoint *point : added) {
         values.append(point->value);
         m_times.append(point->time.isValid() ? point->time.toMSecsSinceEpoch() : noTime);
         m_labels.append(point->label.toString());
     }
     qDeleteAll(added);
-    extendRange(values.constData() + first, added.size());
+    pyramid.extend(values.constData(), values.size());
 }
 
 void ChartLine::appendValues(const double *added, int addedCount)
 {
     for (int k = 0; k < addedCount; ++k)
         values.append(added[k]);
-    extendRange(added, addedCount);
+    pyramid.extend(values.constData(), values.size());
 }
 
 void ChartLine::appendValues(const QVector<double> &added)
@@ -49,14 +48,7 @@ void ChartLine::appendValues(const QVector<double> &added)
     }
     // Shared, not copied: the caller usually lets its vector go at once.
     values = added;
-    extendRange(values.constData(), values.size());
-}
-
-void ChartLine::extendRange(const double *added, int addedCount)
-{
-    const SeriesRange range = SeriesColumns::range(addedCount, [added](int k) { return added[k]; });
-    allPointsRange.minimum = qMin(allPointsRange.minimum, range.minimum);
-    allPointsRange.maximum = qMax(allPointsRange.maximum, range.maximum);
+    pyramid.extend(values.constData(), values.size());
 }
 
 void ChartLine::deletePoints()
@@ -66,9 +58,8 @@ void ChartLine::deletePoints()
     m_times.clear();
     m_times.squeeze();
     m_labels.clear();
-    pixelOffsets.clear();
-    pixelOffsets.squeeze();
-    allPointsRange = SeriesRange();
+    pixelOffsets = PixelOffsets();
+    pyramid.clear();
 }
 
 QDateTime ChartLine::timeAt(int index) const
@@ -98,12 +89,10 @@ void ChartLine::updateView(int viewStart, int viewCount, double xPixelsPerPoint)
 {
     // A series shorter than series 0 contributes only the points it has.
     const int available = qBound(0, values.size() - viewStart, viewCount);
-    const double *first = values.constData() + qMin(viewStart, values.size());
+    const int start = qMin(viewStart, values.size());
     const SeriesRange range =
-        viewStart == 0 && available == values.size()
-            ? allPointsRange
-            : SeriesColumns::range(available, [first](int k) { return first[k]; });
+        SeriesColumns::rangeWithZero(pyramid.span(values.constData(), start, start + available));
     min = range.minimum;
     max = range.maximum;
-    ChartScaling::pixelOffsets(viewCount, xPixelsPerPoint, pixelOffsets);
+    pixelOffsets = PixelOffsets(viewCount, xPixelsPerPoint);
 }

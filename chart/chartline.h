@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/chartscale.h"
+#include "chart/seriespyramid.h"
 
 #include <QColor>
 #include <QList>
@@ -40,7 +41,7 @@ public:
 
     // NaN marks a reading without a number: left out of the line and the range.
     QVector<double> values;
-    QVector<int> pixelOffsets; // per view point, from the plot's left edge
+    PixelOffsets pixelOffsets; // of the view points
     QColor colour{250, 150, 0};
     double min = 0;
     double max = 0;
@@ -49,12 +50,11 @@ public:
     DMMChart *chart; // the owner
 
 private:
-    void extendRange(const double *added, int addedCount);
-
     // Of the points handed over as ChartPoint, in their order.
     QVector<qint64> m_times;
     QStringList m_labels;
-    // The range of all points, kept up to date as they arrive: the full view,
-    // redrawn at every reading, needs no pass over the points for it.
-    SeriesRange allPointsRange;
+public:
+    // Block minima and maxima of the values, kept up to date as they arrive:
+    // a redraw reads these instead of every point.
+    SeriesPyramid pyramid;
 };

@@ -105,15 +105,6 @@ ChartScale computeForRange(const QSize &plotSize, int viewCount, double yMinimum
     return scale;
 }
 
-void pixelOffsets(int viewCount, double xPixelsPerPoint, QVector<int> &offsets)
-{
-    offsets.resize(qMax(0, viewCount));
-    int *offset = offsets.data();
-    // Bounded by the plot width, so the plain conversion is defined.
-    for (int k = 0; k < viewCount; ++k)
-        offset[k] = int(k * xPixelsPerPoint + 0.5);
-}
-
 int zeroRow(int plotTop, const ChartScale &scale)
 {
     return truncPixel(plotTop + scale.yPixelsPerUnit * scale.yMaximum);

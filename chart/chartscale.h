@@ -39,6 +39,27 @@ struct ChartScale
     int ticksBelowZero = 0;
 };
 
+// Pixel offsets of the view points from the plot's left edge, offset k =
+// trunc(k * xPixelsPerPoint + 0.5) for k = 0 .. size() - 1: worked out when
+// asked, so a redraw costs nothing per point for them.
+class PixelOffsets
+{
+public:
+    PixelOffsets() = default;
+    PixelOffsets(int viewCount, double xPixelsPerPoint)
+        : m_count(qMax(0, viewCount)), m_xPixelsPerPoint(xPixelsPerPoint)
+    {
+    }
+    int size() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
+    // Bounded by the plot width, so the plain conversion is defined.
+    int at(int k) const { return int(k * m_xPixelsPerPoint + 0.5); }
+
+private:
+    int m_count = 0;
+    double m_xPixelsPerPoint = 0;
+};
+
 namespace ChartScaling {
 
 // Truncation toward zero for drawing coordinates. NaN and values far off the
@@ -87,8 +108,6 @@ ChartScale computeForRange(const QSize &plotSize, int viewCount, double yMinimum
 int xLabelStep(double xPixelsPerPoint, double spacing = minimumXLabelSpacing);
 double yStep(double yPixelsPerUnit);
 
-// offset k = trunc(k * xPixelsPerPoint + 0.5) for k = 0 .. viewCount - 1.
-void pixelOffsets(int viewCount, double xPixelsPerPoint, QVector<int> &offsets);
 
 // The pixel row of the value 0.
 int zeroRow(int plotTop, const ChartScale &scale);

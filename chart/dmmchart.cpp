@@ -415,8 +415,12 @@ void DMMChart::drawSeries(QPainter &painter) const
         const int available = qBound(0, line->count() - m_view.start, viewCount);
         const double *first = line->values.constData() + qMin(m_view.start, line->values.size());
         const auto valueAt = [first](int k) { return first[k]; };
+        SeriesColumns::SeriesSummary summary;
+        summary.pyramid = &line->pyramid;
+        summary.values = line->values.constData();
+        summary.offset = qMin(m_view.start, line->values.size());
         SeriesColumns::polyline(available, m_scale.xPixelsPerPoint, m_plotArea.left(), y0,
-                                m_scale.yPixelsPerUnit, valueAt, vertices);
+                                m_scale.yPixelsPerUnit, valueAt, vertices, &summary);
         if (vertices.size() == 1) {
             // A line through one vertex draws nothing: a lone reading shows as a dot.
             painter.setPen(QPen(line->colour, 3, Qt::SolidLine, Qt::RoundCap));
@@ -446,7 +450,7 @@ void DMMChart::drawBand(QPainter &painter) const
 
 void DMMChart::drawIndicator(QPainter &painter)
 {
-    const QVector<int> &offsets = m_series.first()->pixelOffsets;
+    const PixelOffsets &offsets = m_series.first()->pixelOffsets;
     if (offsets.isEmpty() || m_indicatorIndex < 0)
         return;
     if (m_indicatorIndex >= offsets.size())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/chartscale.h"
+#include "chart/seriespyramid.h"
 
 #include <QPolygon>
 
@@ -27,19 +28,12 @@
 // draw: the point is left out and the line joins its neighbours.
 namespace SeriesColumns {
 
-// The range of the values 0 .. count - 1, zero included; NaN is passed over.
-template <typename ValueAt>
-SeriesRange range(int count, ValueAt valueAt)
+// The range of the numbers a span covers, zero included.
+inline SeriesRange rangeWithZero(const ValueSpan &span)
 {
-    SeriesRange range;
-    for (int k = 0; k < count; ++k) {
-        const double v = valueAt(k);
-        if (v > range.maximum)
-            range.maximum = v;
-        if (v < range.minimum)
-            range.minimum = v;
-    }
-    return range;
+    if (!span.hasNumber())
+        return SeriesRange();
+    return {qMin(0.0, span.minimum), qMax(0.0, span.maximum)};
 }
 
 // One past the last view point from k on whose vertex x is x: found from the
@@ -57,31 +51,78 @@ inline int columnEnd(int k, int x, int count, double xPixelsPerPoint, int plotLe
     return end;
 }
 
+// The pyramid of a series whose view starts at `offset`: long columns are
+// summed up from it instead of visiting each of their points.
+struct SeriesSummary
+{
+    const SeriesPyramid *pyramid = nullptr;
+    const double *values = nullptr; // the whole series
+    int offset = 0;
+    // Columns of at most this many points are scanned: cheaper than the
+    // queries there.
+    int scanLimit = 64;
+};
+
 // The vertices to draw for the view points 0 .. count - 1 (valueAt(k) is the
-// value of view point k), at most nine per pixel column, none for NaN.
+// value of view point k), at most nine per pixel column, none for NaN. With
+// a summary, valueAt(k) must be summary->values[summary->offset + k].
 template <typename ValueAt>
 void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
-              double yPixelsPerUnit, ValueAt valueAt, QPolygon &vertices)
+              double yPixelsPerUnit, ValueAt valueAt, QPolygon &vertices,
+              const SeriesSummary *summary = nullptr)
 {
     vertices.clear();
-    // The ends of the line among the points with a number.
     const auto isPoint = [&valueAt](int k) { return !std::isnan(valueAt(k)); };
-    int firstPoint = 0;
-    while (firstPoint < count && !isPoint(firstPoint))
-        ++firstPoint;
-    if (firstPoint == count)
+    const auto rowOf = [=](double value) { return ChartScaling::vertexY(value, zeroRow, yPixelsPerUnit); };
+
+    // Searches over view points [a, b) for the first or last number whose
+    // row matches; blockHolds must tell exactly whether a block's span holds
+    // one. Without a summary, or over few points, a plain scan.
+    const auto first = [&](int a, int b, auto blockHolds, auto rowMatches) {
+        if (summary && b - a > summary->scanLimit) {
+            const int found = summary->pyramid->findFirst(
+                summary->values, summary->offset + a, summary->offset + b, blockHolds,
+                [&](double v) { return rowMatches(rowOf(v)); });
+            return found < 0 ? -1 : found - summary->offset;
+        }
+        for (int k = a; k < b; ++k) {
+            if (isPoint(k) && rowMatches(rowOf(valueAt(k))))
+                return k;
+        }
+        return -1;
+    };
+    const auto last = [&](int a, int b, auto blockHolds, auto rowMatches) {
+        if (summary && b - a > summary->scanLimit) {
+            const int found = summary->pyramid->findLast(
+                summary->values, summary->offset + a, summary->offset + b, blockHolds,
+                [&](double v) { return rowMatches(rowOf(v)); });
+            return found < 0 ? -1 : found - summary->offset;
+        }
+        for (int k = b - 1; k >= a; --k) {
+            if (isPoint(k) && rowMatches(rowOf(valueAt(k))))
+                return k;
+        }
+        return -1;
+    };
+    const auto anySpan = [](const ValueSpan &) { return true; };
+    const auto anyRow = [](int) { return true; };
+    // A span holds a number on another row than `row` unless all its rows
+    // are `row`; rows fall as values rise, so its ends tell.
+    const auto spanOffRow = [=](int row) {
+        return [=](const ValueSpan &span) { return !(rowOf(span.maximum) == row && rowOf(span.minimum) == row); };
+    };
+    const auto offRow = [](int row) { return [row](int r) { return r != row; }; };
+    const auto onRow = [](int row) { return [row](int r) { return r == row; }; };
+
+    // The ends of the line among the points with a number.
+    const int firstPoint = first(0, count, anySpan, anyRow);
+    if (firstPoint < 0)
         return;
-    int secondPoint = firstPoint + 1;
-    while (secondPoint < count && !isPoint(secondPoint))
-        ++secondPoint;
-    if (secondPoint == count)
+    int secondPoint = first(firstPoint + 1, count, anySpan, anyRow);
+    if (secondPoint < 0)
         secondPoint = firstPoint;
-    int lastPoint = count - 1;
-    while (!isPoint(lastPoint))
-        --lastPoint;
-    int beforeLastPoint = lastPoint - 1;
-    while (beforeLastPoint >= 0 && !isPoint(beforeLastPoint))
-        --beforeLastPoint;
+    const int lastPoint = last(0, count, anySpan, anyRow);
+    const int beforeLastPoint = last(0, lastPoint, anySpan, anyRow);
 
     struct Column
     {
@@ -119,23 +160,16 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
             if (k < 0 || k == previous)
                 continue;
             previous = k;
-            vertices.append(QPoint(column.x, ChartScaling::vertexY(valueAt(k), zeroRow, yPixelsPerUnit)));
+            vertices.append(QPoint(column.x, rowOf(valueAt(k))));
         }
     };
-
-    for (int k = 0; k < count;) {
-        const int x = ChartScaling::vertexX(k, xPixelsPerPoint, plotLeft);
-        const int end = columnEnd(k, x, count, xPixelsPerPoint, plotLeft);
-        while (k < end && !isPoint(k))
-            ++k;
-        if (k == end)
-            continue;
-        open(k, x, ChartScaling::vertexY(valueAt(k), zeroRow, yPixelsPerUnit));
+    // Follows the line through the column point by point.
+    const auto scan = [&](int k, int end) {
         for (++k; k < end; ++k) {
             const double value = valueAt(k);
             if (std::isnan(value))
                 continue;
-            const int row = ChartScaling::vertexY(value, zeroRow, yPixelsPerUnit);
+            const int row = rowOf(value);
             if (row == column.lastRow) {
                 column.last = k;
                 continue;
@@ -161,6 +195,56 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
             column.last = k;
             column.lastRow = row;
         }
+    };
+    // The same points as the scan, each found as the first or last number
+    // of the column [k, end) with some property of its row.
+    const auto query = [&](int k, int end) {
+        const int firstRow = column.lastRow;
+        const ValueSpan span = summary->pyramid->span(summary->values, summary->offset + k,
+                                                      summary->offset + end);
+        column.topRow = rowOf(span.maximum);
+        column.bottomRow = rowOf(span.minimum);
+        const int topRow = column.topRow;
+        const int bottomRow = column.bottomRow;
+        column.second = first(k + 1, end, spanOffRow(firstRow), offRow(firstRow));
+        column.top = first(k, end, [=](const ValueSpan &s) { return rowOf(s.maximum) == topRow; },
+                           onRow(topRow));
+        // The first point on the bottom row that another row precedes ...
+        int candidate = -1;
+        if (firstRow != bottomRow) {
+            candidate = first(k + 1, end, [=](const ValueSpan &s) { return rowOf(s.minimum) == bottomRow; },
+                              onRow(bottomRow));
+        } else if (column.second >= 0) {
+            candidate = first(column.second + 1, end,
+                              [=](const ValueSpan &s) { return rowOf(s.minimum) == bottomRow; },
+                              onRow(bottomRow));
+        }
+        // ... and another row follows.
+        if (candidate >= 0 && first(candidate + 1, end, spanOffRow(bottomRow), offRow(bottomRow)) >= 0)
+            column.bottomTurn = candidate;
+        column.last = last(k, end, anySpan, anyRow);
+        column.lastRow = rowOf(valueAt(column.last));
+        column.beforeLast = last(k, column.last, spanOffRow(column.lastRow), offRow(column.lastRow));
+        if (column.beforeLast >= 0) {
+            const int beforeLastRow = rowOf(valueAt(column.beforeLast));
+            column.twoBeforeLast = last(k, column.beforeLast, spanOffRow(beforeLastRow), offRow(beforeLastRow));
+        }
+    };
+
+    for (int k = 0; k < count;) {
+        const int x = ChartScaling::vertexX(k, xPixelsPerPoint, plotLeft);
+        const int end = columnEnd(k, x, count, xPixelsPerPoint, plotLeft);
+        k = first(k, end, anySpan, anyRow);
+        if (k < 0) {
+            k = end;
+            continue;
+        }
+        open(k, x, rowOf(valueAt(k)));
+        if (summary && end - k > summary->scanLimit)
+            query(k, end);
+        else
+            scan(k, end);
+        k = end;
         close();
     }
 }

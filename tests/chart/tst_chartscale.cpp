@@ -96,7 +96,10 @@ void TestChartScale::scaleCases()
     std::vector<double> values(points);
     for (int k = 0; k < points; ++k)
         values[k] = points > 1 ? from + (to - from) * k / (points - 1) : from;
-    const SeriesRange range = SeriesColumns::range(points, [&](int k) { return values[k]; });
+    ValueSpan span;
+    for (double v : values)
+        span.add(v);
+    const SeriesRange range = SeriesColumns::rangeWithZero(span);
     const ChartScale scale = ChartScaling::compute(plot, points, {range}, points > 0);
 
     QTEST(scale.yMinimum, "yMinimum");
@@ -135,11 +138,13 @@ void TestChartScale::stepSearches()
 
 void TestChartScale::pixelOffsets()
 {
-    QVector<int> offsets{7, 7, 7, 7, 7, 7, 7, 7, 7};
-    ChartScaling::pixelOffsets(4, 2.5, offsets);
-    QCOMPARE(offsets, (QVector<int>{0, 3, 5, 8})); // trunc(k * 2.5 + 0.5)
-    ChartScaling::pixelOffsets(0, 0, offsets);
-    QVERIFY(offsets.isEmpty());
+    const PixelOffsets offsets(4, 2.5);
+    QCOMPARE(offsets.size(), 4);
+    QVector<int> all;
+    for (int k = 0; k < offsets.size(); ++k)
+        all.append(offsets.at(k));
+    QCOMPARE(all, (QVector<int>{0, 3, 5, 8})); // trunc(k * 2.5 + 0.5)
+    QVERIFY(PixelOffsets(0, 0).isEmpty());
 }
 
 void TestChartScale::yLabels_data()

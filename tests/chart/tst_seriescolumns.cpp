@@ -1,5 +1,6 @@
 #include "chart/chartscale.h"
 #include "chart/seriescolumns.h"
+#include "chart/seriespyramid.h"
 
 #include <QImage>
 #include <QPainter>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 // The column summary draws the very pixels of the polyline through every point.
@@ -18,6 +20,11 @@ class TestSeriesColumns : public QObject
 private slots:
     void drawsLikeEveryVertex_data();
     void drawsLikeEveryVertex();
+    void pyramidAnswersLikeAScan_data();
+    void pyramidAnswersLikeAScan();
+    void pyramidKeepsTheScannedVertices_data();
+    void pyramidKeepsTheScannedVertices();
+    void drawsTenMillionPointsLikeEveryVertex();
 };
 
 namespace {
@@ -68,6 +75,45 @@ int differingPixels(const QImage &a, const QImage &b)
             count += rowA[x] != rowB[x];
     }
     return count;
+}
+
+// Values on few distinct levels (rows repeat, plateaus), with single NaNs
+// and long runs of them.
+std::vector<double> makeGappySeries(quint32 seed, int size)
+{
+    QRandomGenerator random(seed);
+    std::vector<double> values(size);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const int levels = 1 + random.bounded(12);
+    double level = 0;
+    for (int k = 0; k < size; ++k) {
+        const int pick = random.bounded(1000);
+        if (pick < 20) {
+            const int run = qMin(size - k, 1 + random.bounded(400));
+            std::fill_n(values.begin() + k, run, nan);
+            k += run - 1;
+            continue;
+        }
+        if (pick < 60)
+            values[k] = nan;
+        else if (pick < 300)
+            values[k] = level;
+        else
+            values[k] = level = random.bounded(levels) * 0.7 - 2.0;
+    }
+    return values;
+}
+
+QPolygon polylineOf(const std::vector<double> &values, int viewStart, int count, int plotWidth,
+                    double yPixelsPerUnit, const SeriesColumns::SeriesSummary *summary,
+                    int zeroRow = 300)
+{
+    const double xPixelsPerPoint = ChartScaling::xPixelsPerPoint(plotWidth, count);
+    QPolygon vertices;
+    SeriesColumns::polyline(
+        count, xPixelsPerPoint, 70, zeroRow, yPixelsPerUnit,
+        [&](int k) { return values[viewStart + k]; }, vertices, summary);
+    return vertices;
 }
 
 } // namespace
@@ -128,7 +174,10 @@ void TestSeriesColumns::drawsLikeEveryVertex()
     const int plotTop = 40;
     const double xPixelsPerPoint = ChartScaling::xPixelsPerPoint(plotWidth, count);
 
-    const SeriesRange range = SeriesColumns::range(count, valueAt);
+    SeriesPyramid pyramid;
+    pyramid.extend(values.data(), size);
+    const SeriesRange range =
+        SeriesColumns::rangeWithZero(pyramid.span(values.data(), viewStart, viewEnd + 1));
     const auto view = std::minmax_element(values.begin() + viewStart, values.begin() + viewEnd + 1);
     QCOMPARE(range.minimum, std::min(0.0, *view.first));
     QCOMPARE(range.maximum, std::max(0.0, *view.second));
@@ -150,6 +199,123 @@ void TestSeriesColumns::drawsLikeEveryVertex()
     const QImage expected = render(every);
     const QImage actual = render(decimated);
     QCOMPARE(differingPixels(expected, actual), 0);
+}
+
+void TestSeriesColumns::pyramidAnswersLikeAScan_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("size");
+    QTest::newRow("shorter than a block") << 1u << 11;
+    QTest::newRow("one block level") << 2u << 300;
+    QTest::newRow("three levels, partial tail") << 3u << 16 * 16 * 16 + 16 * 5 + 7;
+    QTest::newRow("long") << 4u << 70000;
+}
+
+// The span and the searches over random ranges against a pass over the values.
+void TestSeriesColumns::pyramidAnswersLikeAScan()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, size);
+    const std::vector<double> values = makeGappySeries(seed, size);
+    SeriesPyramid pyramid;
+    // Grown in uneven steps, as readings arrive.
+    QRandomGenerator random(seed);
+    for (int grown = 0; grown < size;)
+        pyramid.extend(values.data(), grown = qMin(size, grown + 1 + random.bounded(40)));
+    QCOMPARE(pyramid.count(), size);
+
+    const double threshold = 0.1;
+    const auto above = [&](double v) { return v > threshold; };
+    const auto spanAbove = [&](const ValueSpan &span) { return span.maximum > threshold; };
+    for (int trial = 0; trial < 300; ++trial) {
+        const int a = random.bounded(size);
+        const int b = a + random.bounded(size - a + 1);
+        ValueSpan expected;
+        int firstAbove = -1;
+        int lastAbove = -1;
+        for (int k = a; k < b; ++k) {
+            expected.add(values[k]);
+            if (above(values[k])) {
+                lastAbove = k;
+                if (firstAbove < 0)
+                    firstAbove = k;
+            }
+        }
+        const ValueSpan actual = pyramid.span(values.data(), a, b);
+        QCOMPARE(actual.hasNumber(), expected.hasNumber());
+        if (expected.hasNumber()) {
+            QCOMPARE(actual.minimum, expected.minimum);
+            QCOMPARE(actual.maximum, expected.maximum);
+        }
+        QCOMPARE(pyramid.findFirst(values.data(), a, b, spanAbove, above), firstAbove);
+        QCOMPARE(pyramid.findLast(values.data(), a, b, spanAbove, above), lastAbove);
+    }
+}
+
+void TestSeriesColumns::pyramidKeepsTheScannedVertices_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 400; ++seed)
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+// The vertex lists from the pyramid's queries and from the point-by-point
+// scan, over the same views: exactly equal.
+void TestSeriesColumns::pyramidKeepsTheScannedVertices()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed ^ 0x5eed);
+    const int size = 2 + random.bounded(seed % 10 == 0 ? 200000 : 20000);
+    const std::vector<double> values =
+        seed % 2 ? makeGappySeries(seed, size) : makeSeries(seed, size, Shape(seed % 3));
+    SeriesPyramid pyramid;
+    pyramid.extend(values.data(), size);
+
+    const int viewStart = random.bounded(size / 2);
+    const int count = 1 + random.bounded(size - viewStart);
+    const int plotWidth = 1 + random.bounded(seed % 3 == 0 ? 40 : 1000);
+    // From rows far apart to everything on a handful of rows.
+    const double yPixelsPerUnit = std::pow(10.0, random.bounded(4.0) - 2.0);
+    const int scanLimit = seed % 4 == 0 ? 0 : random.bounded(100);
+    const SeriesColumns::SeriesSummary summary{&pyramid, values.data(), viewStart, scanLimit};
+
+    const QPolygon scanned = polylineOf(values, viewStart, count, plotWidth, yPixelsPerUnit, nullptr);
+    const QPolygon queried = polylineOf(values, viewStart, count, plotWidth, yPixelsPerUnit, &summary);
+    QCOMPARE(queried, scanned);
+}
+
+// Ten million points: the queried vertices against the scan, and the pixels
+// of a sampled stretch (every point of it drawn) against the line through
+// all its points.
+void TestSeriesColumns::drawsTenMillionPointsLikeEveryVertex()
+{
+    const int size = 10000000;
+    std::vector<double> values = makeSeries(7, size, Shape::RandomWalk);
+    for (int k = 3000000; k < 3000500; ++k)
+        values[k] = std::numeric_limits<double>::quiet_NaN();
+    SeriesPyramid pyramid;
+    pyramid.extend(values.data(), size);
+    const SeriesColumns::SeriesSummary all{&pyramid, values.data(), 0, 64};
+    QCOMPARE(polylineOf(values, 0, size, 900, 0.5, &all), polylineOf(values, 0, size, 900, 0.5, nullptr));
+
+    // A zoom to 20,000 of them, drawn from the pyramid and through every point.
+    const int viewStart = 2990000;
+    const int count = 20000;
+    const SeriesColumns::SeriesSummary zoomed{&pyramid, values.data(), viewStart, 0};
+    const double xPixelsPerPoint = ChartScaling::xPixelsPerPoint(900, count);
+    const ValueSpan span = pyramid.span(values.data(), viewStart, viewStart + count);
+    const ChartScale scale = ChartScaling::compute(QSize(900, 500), count,
+                                                   {{qMin(0.0, span.minimum), qMax(0.0, span.maximum)}}, true);
+    const int y0 = ChartScaling::zeroRow(40, scale);
+    QPolygon every;
+    for (int k = 0; k < count; ++k) {
+        const double v = values[viewStart + k];
+        if (!std::isnan(v))
+            every << QPoint(ChartScaling::vertexX(k, xPixelsPerPoint, 70), ChartScaling::vertexY(v, y0, scale.yPixelsPerUnit));
+    }
+    const QPolygon queried = polylineOf(values, viewStart, count, 900, scale.yPixelsPerUnit, &zoomed, y0);
+    QVERIFY(queried.size() < every.size() / 4);
+    QCOMPARE(differingPixels(render(every), render(queried)), 0);
 }
 
 QTEST_APPLESS_MAIN(TestSeriesColumns)

@@ -1,0 +1,112 @@
+#include "chart/seriespyramid.h"
+
+#include <algorithm>
+
+namespace {
+
+// The span of one block of values: a tight loop, as every value passes here.
+ValueSpan blockSpan(const double *values)
+{
+    double minimum = std::numeric_limits<double>::infinity();
+    double maximum = -minimum;
+    bool hasNumber = false;
+    for (int k = 0; k < SeriesPyramid::blockSize; ++k) {
+        const double v = values[k];
+        if (std::isnan(v))
+            continue;
+        hasNumber = true;
+        minimum = v < minimum ? v : minimum;
+        maximum = v > maximum ? v : maximum;
+    }
+    ValueSpan span;
+    if (hasNumber) {
+        span.minimum = minimum;
+        span.maximum = maximum;
+    }
+    return span;
+}
+
+} // namespace
+
+void SeriesPyramid::extend(const double *values, int count)
+{
+    // Many values at once (an item activated): room for all their blocks
+    // at once, not by repeated doubling.
+    if (count - m_count > blockSize * blockSize) {
+        for (int level = 0; (count >> (blockBits * (level + 1))) > 0; ++level) {
+            if (int(m_levels.size()) == level)
+                m_levels.emplace_back();
+            m_levels[level].reserve(std::size_t(count >> (blockBits * (level + 1))));
+        }
+    }
+    for (int end = (m_count / blockSize + 1) * blockSize; end <= count; end += blockSize) {
+        // Block completed at level 0; it may complete one a level up, and so on.
+        ValueSpan span = blockSpan(values + end - blockSize);
+        for (int level = 0;; ++level) {
+            if (int(m_levels.size()) == level)
+                m_levels.emplace_back();
+            std::vector<ValueSpan> &blocks = m_levels[level];
+            blocks.push_back(span);
+            if (blocks.size() % blockSize != 0)
+                break;
+            span = ValueSpan();
+            for (auto it = blocks.end() - blockSize; it != blocks.end(); ++it)
+                span.add(*it);
+        }
+    }
+    m_count = std::max(m_count, count);
+}
+
+void SeriesPyramid::clear()
+{
+    m_levels.clear();
+    m_levels.shrink_to_fit();
+    m_count = 0;
+}
+
+std::size_t SeriesPyramid::bytes() const
+{
+    std::size_t total = sizeof(*this) + m_levels.capacity() * sizeof(m_levels.front());
+    for (const auto &blocks : m_levels)
+        total += blocks.capacity() * sizeof(ValueSpan);
+    return total;
+}
+
+int SeriesPyramid::pieceLevel(int k, int b) const
+{
+    int found = -1;
+    for (int level = 0; level < int(m_levels.size()); ++level) {
+        const int length = blockLength(level);
+        if (k % length != 0 || b - k < length || (k >> (blockBits * (level + 1))) >= int(m_levels[level].size()))
+            break;
+        found = level;
+    }
+    return found;
+}
+
+int SeriesPyramid::pieceLevelEndingAt(int e, int a) const
+{
+    int found = -1;
+    for (int level = 0; level < int(m_levels.size()); ++level) {
+        const int length = blockLength(level);
+        if (e % length != 0 || e - a < length || (e >> (blockBits * (level + 1))) > int(m_levels[level].size()))
+            break;
+        found = level;
+    }
+    return found;
+}
+
+ValueSpan SeriesPyramid::span(const double *values, int a, int b) const
+{
+    ValueSpan span;
+    for (int k = a; k < b;) {
+        const int level = pieceLevel(k, b);
+        if (level < 0) {
+            span.add(values[k++]);
+            continue;
+        }
+        span.add(m_levels[level][k >> (blockBits * (level + 1))]);
+        k += blockLength(level);
+    }
+    return span;
+}
