@@ -31,12 +31,14 @@ ValueSpan blockSpan(const double *values)
 void SeriesPyramid::extend(const double *values, int count)
 {
     // Many values at once (an item activated): room for all their blocks
-    // at once, not by repeated doubling.
+    // at once, not by repeated doubling, and for a quarter as many again, so the
+    // readings recorded next do not copy a level to grow it.
     if (count - m_count > blockSize * blockSize) {
+        const int room = count + count / 4;
         for (int level = 0; (count >> (blockBits * (level + 1))) > 0; ++level) {
             if (int(m_levels.size()) == level)
                 m_levels.emplace_back();
-            m_levels[level].reserve(std::size_t(count >> (blockBits * (level + 1))));
+            m_levels[level].reserve(std::size_t(room >> (blockBits * (level + 1))));
         }
     }
     for (int end = (m_count / blockSize + 1) * blockSize; end <= count; end += blockSize) {

@@ -34,7 +34,12 @@ QVector<double> DisplayUnit::displayNumbers(const ItemData &item, int quantity) 
     std::vector<Slot> memo(size_t(1) << slotBits);
 
     const int count = item.readingCount();
-    QVector<double> numbers(count);
+    // Room for the readings still to come: the chart keeps this vector, and
+    // without it the first reading recorded after activating a big item would
+    // copy the whole series to grow it.
+    QVector<double> numbers;
+    numbers.reserve(count + count / 4 + 1024);
+    numbers.resize(count);
     double *out = numbers.data();
     for (int index = 0; index < count; ++index) {
         const Reading &reading = item.reading(index);
