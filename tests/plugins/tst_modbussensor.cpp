@@ -4,15 +4,11 @@
 
 #include "data/dmmdata.h"
 #include "device/dmmparam.h"
-#include "device/idmm.h"
-#include "device/imydmm.h"
-#include "device/serialdeviceinf.h"
-#include "device/serialrs232virinf.h"
+#include "pluginroot.h"
 #include "simulatedsensor.h"
 
 #include <QDir>
 #include <QFile>
-#include <QPluginLoader>
 #include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -57,7 +53,7 @@ private slots:
     void unusableParameters();
 
 private:
-    QObject *emitter() const { return m_dmm->getObject(); }
+    QObject *emitter() const { return m_plugin.dmm->getObject(); }
     QString iniPath() const { return QCoreApplication::applicationDirPath() + "/Lib/modbussensor.ini"; }
     void writeIni(const QString &port, const QString &extra = QString());
     QString readIni() const;
@@ -66,10 +62,7 @@ private:
     const DmmData *readingNumber(size_t count);
     DmmParam *readParam();
 
-    IDmm *m_dmm = nullptr;
-    IMyDmm *m_myDmm = nullptr;
-    SerialDeviceInf *m_device = nullptr;
-    SerialRS232VirInf *m_ports = nullptr;
+    PluginRoot m_plugin;
     std::unique_ptr<SimulatedSensor> m_sensor;
     std::unique_ptr<ReadingSink> m_sink;
 };
@@ -78,16 +71,9 @@ void TestModbusSensor::initTestCase()
 {
     qRegisterMetaType<DmmParam *>();
     const QString path = QCoreApplication::applicationDirPath() + "/Lib/libmodbussensor.so";
-    QPluginLoader loader(path);
-    QObject *root = loader.instance();
-    QVERIFY2(root, qPrintable(loader.errorString()));
-    m_dmm = qobject_cast<IDmm *>(root);
-    m_myDmm = qobject_cast<IMyDmm *>(root);
-    m_device = qobject_cast<SerialDeviceInf *>(root);
-    m_ports = qobject_cast<SerialRS232VirInf *>(root);
-    QVERIFY(m_dmm && m_myDmm && m_device && m_ports);
-    QCOMPARE(m_myDmm->getObject(), emitter());
-    QCOMPARE(m_device->getObject(), emitter());
+    QVERIFY2(m_plugin.load(path), qPrintable(m_plugin.error));
+    QCOMPARE(m_plugin.myDmm->getObject(), emitter());
+    QCOMPARE(m_plugin.device->getObject(), emitter());
 }
 
 void TestModbusSensor::init()
@@ -101,9 +87,9 @@ void TestModbusSensor::init()
 
 void TestModbusSensor::cleanup()
 {
-    if (m_dmm->isOpen()) {
+    if (m_plugin.dmm->isOpen()) {
         QSignalSpy closed(emitter(), SIGNAL(closed()));
-        m_dmm->close();
+        m_plugin.dmm->close();
         QVERIFY(closed.wait());
     }
     m_sink.reset();
@@ -128,9 +114,9 @@ QString TestModbusSensor::readIni() const
 bool TestModbusSensor::connectSensor()
 {
     QSignalSpy opened(emitter(), SIGNAL(opened()));
-    if (!m_dmm->open(m_device) || !opened.isEmpty())
+    if (!m_plugin.dmm->open(m_plugin.device) || !opened.isEmpty())
         return false;
-    return opened.wait() && m_dmm->isOpen();
+    return opened.wait() && m_plugin.dmm->isOpen();
 }
 
 const DmmData *TestModbusSensor::readingNumber(size_t count)
@@ -143,7 +129,7 @@ const DmmData *TestModbusSensor::readingNumber(size_t count)
 DmmParam *TestModbusSensor::readParam()
 {
     QSignalSpy updated(emitter(), SIGNAL(updateParam(DmmParam *)));
-    m_myDmm->readParam();
+    m_plugin.myDmm->readParam();
     if (!updated.isEmpty() || !updated.wait())
         return nullptr;
     return updated.first().first().value<DmmParam *>();
@@ -249,13 +235,13 @@ void TestModbusSensor::failures()
         // Readings come back after the faults, and the connection stayed.
         QTRY_VERIFY(m_sensor->requestsSeen() > seen + count);
         QVERIFY(readingNumber(before));
-        QVERIFY(m_dmm->isOpen());
+        QVERIFY(m_plugin.dmm->isOpen());
         QCOMPARE(closed.count(), 0);
         QCOMPARE(messages.count(), 0);
         return;
     }
     QTRY_COMPARE(closed.count(), 1);
-    QVERIFY(!m_dmm->isOpen());
+    QVERIFY(!m_plugin.dmm->isOpen());
     QCOMPARE(m_sensor->requestsSeen() - seen, 5);
     QCOMPARE(m_sink->readings.size(), before);
     QCOMPARE(messages.count(), 1);
@@ -273,21 +259,21 @@ void TestModbusSensor::portVanishes()
     QSignalSpy closed(emitter(), SIGNAL(closed()));
     QSignalSpy messages(emitter(), SIGNAL(message(QString)));
     QSignalSpy refreshed(emitter(), SIGNAL(usbRefreshed()));
-    QVERIFY(!m_ports->findPort(0x1A86, 0x7523).isNull());
+    QVERIFY(!m_plugin.ports->findPort(0x1A86, 0x7523).isNull());
     QVERIFY(connectSensor());
     QVERIFY(readingNumber(0));
 
     m_sensor->unplug();
     QTRY_COMPARE(closed.count(), 1);
-    QVERIFY(!m_dmm->isOpen());
+    QVERIFY(!m_plugin.dmm->isOpen());
     QCOMPARE(messages.count(), 1);
     QVERIFY2(messages.first().first().toString().contains(m_sensor->portPath()),
              qPrintable(messages.first().first().toString()));
     // With the plug-in's end closed too the device file is gone; the port
     // watch reports the change.
     QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 10000);
-    QVERIFY(m_ports->findPort(0x1A86, 0x7523).isNull());
-    QVERIFY(!m_dmm->open(m_device));
+    QVERIFY(m_plugin.ports->findPort(0x1A86, 0x7523).isNull());
+    QVERIFY(!m_plugin.dmm->open(m_plugin.device));
 }
 
 void TestModbusSensor::openFails_data()
@@ -303,10 +289,10 @@ void TestModbusSensor::openFails()
     QTemporaryFile file;
     QVERIFY(file.open());
     writeIni(regularFile ? file.fileName() : QStringLiteral("/dev/hb752-no-such-port"));
-    QCOMPARE(m_ports->findPort(0x1A86, 0x7523).isNull(), !regularFile);
+    QCOMPARE(m_plugin.ports->findPort(0x1A86, 0x7523).isNull(), !regularFile);
     QSignalSpy opened(emitter(), SIGNAL(opened()));
-    QVERIFY(!m_dmm->open(m_device));
-    QVERIFY(!m_dmm->isOpen());
+    QVERIFY(!m_plugin.dmm->open(m_plugin.device));
+    QVERIFY(!m_plugin.dmm->isOpen());
     QTest::qWait(50);
     QCOMPARE(opened.count(), 0);
 }
@@ -315,28 +301,28 @@ void TestModbusSensor::noMemoryNoClock()
 {
     QVERIFY(connectSensor());
     QSignalSpy count(emitter(), SIGNAL(updateStoreCount(int)));
-    m_myDmm->readStoreCount();
+    m_plugin.myDmm->readStoreCount();
     QVERIFY(count.wait());
     QCOMPARE(count.first().first().toInt(), 0);
 
     QSignalSpy progress(emitter(), SIGNAL(storeNum(int, int)));
     QSignalSpy records(emitter(), SIGNAL(displayStore(const DmmData *)));
-    m_myDmm->readStore();
+    m_plugin.myDmm->readStore();
     QVERIFY(progress.wait());
     QCOMPARE(progress.first(), (QList<QVariant>{0, 0}));
     QCOMPARE(records.count(), 0);
 
     // The clock is taken without a word, and the readings go on.
-    m_myDmm->setDateTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+    m_plugin.myDmm->setDateTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
     QVERIFY(readingNumber(m_sink->readings.size()));
-    QVERIFY(m_dmm->isOpen());
+    QVERIFY(m_plugin.dmm->isOpen());
 }
 
 void TestModbusSensor::busyPausesReadings()
 {
     QVERIFY(connectSensor());
     QVERIFY(readingNumber(0));
-    m_myDmm->setBusy(true);
+    m_plugin.myDmm->setBusy(true);
     // A poll already on its way is let finish; nothing follows it.
     QTest::qWait(150);
     const size_t paused = m_sink->readings.size();
@@ -344,9 +330,9 @@ void TestModbusSensor::busyPausesReadings()
     QTest::qWait(400);
     QCOMPARE(m_sink->readings.size(), paused);
     QCOMPARE(m_sensor->requestsSeen(), seen);
-    m_myDmm->setBusy(false);
+    m_plugin.myDmm->setBusy(false);
     QVERIFY(readingNumber(paused));
-    QVERIFY(m_dmm->isOpen());
+    QVERIFY(m_plugin.dmm->isOpen());
 }
 
 void TestModbusSensor::parametersLiveInTheFile()
@@ -366,7 +352,7 @@ void TestModbusSensor::parametersLiveInTheFile()
     param->offsetTemp = -128;
     param->autoPower = 30;
     QSignalSpy result(emitter(), SIGNAL(ResponseResult(int, int)));
-    m_myDmm->writeParam(param);
+    m_plugin.myDmm->writeParam(param);
     QVERIFY(result.wait());
     QCOMPARE(result.first(), (QList<QVariant>{3, 1}));
     const QString written = readIni();
@@ -380,14 +366,14 @@ void TestModbusSensor::parametersLiveInTheFile()
     QVERIFY(again);
     again->unit = 7;
     result.clear();
-    m_myDmm->writeParam(again);
+    m_plugin.myDmm->writeParam(again);
     QVERIFY(result.wait());
     QCOMPARE(result.first(), (QList<QVariant>{3, 0}));
     QCOMPARE(readIni(), written);
 
     // The next connection starts from what was written.
     QSignalSpy closed(emitter(), SIGNAL(closed()));
-    m_dmm->close();
+    m_plugin.dmm->close();
     QVERIFY(closed.wait());
     QVERIFY(connectSensor());
     param = readParam();

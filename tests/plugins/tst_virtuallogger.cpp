@@ -3,13 +3,9 @@
 
 #include "data/dmmdata.h"
 #include "device/dmmparam.h"
-#include "device/idmm.h"
-#include "device/imydmm.h"
-#include "device/serialdeviceinf.h"
-#include "device/serialrs232virinf.h"
+#include "pluginroot.h"
 
 #include <QDir>
-#include <QPluginLoader>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -62,7 +58,7 @@ private slots:
     void valueConversion();
 
 private:
-    QObject *emitter() const { return m_dmm->getObject(); }
+    QObject *emitter() const { return m_plugin.dmm->getObject(); }
     void connectSink(ReadingSink &sink);
     bool connectLogger();
     DmmParam *readParam();
@@ -70,26 +66,16 @@ private:
     static DmmParam validParam();
     static bool isTenthText(const QString &text);
 
-    IDmm *m_dmm = nullptr;
-    IMyDmm *m_myDmm = nullptr;
-    SerialDeviceInf *m_device = nullptr;
-    SerialRS232VirInf *m_ports = nullptr;
+    PluginRoot m_plugin;
 };
 
 void TestVirtualLogger::initTestCase()
 {
     qRegisterMetaType<DmmParam *>();
     const QString path = QDir(qEnvironmentVariable("HB752_BIN_DIR")).filePath(QStringLiteral("Lib/libvirtuallogger.so"));
-    QPluginLoader loader(path);
-    QObject *root = loader.instance();
-    QVERIFY2(root, qPrintable(loader.errorString()));
-    m_dmm = qobject_cast<IDmm *>(root);
-    m_myDmm = qobject_cast<IMyDmm *>(root);
-    m_device = qobject_cast<SerialDeviceInf *>(root);
-    m_ports = qobject_cast<SerialRS232VirInf *>(root);
-    QVERIFY(m_dmm && m_myDmm && m_device && m_ports);
-    QCOMPARE(m_myDmm->getObject(), emitter());
-    QCOMPARE(m_device->getObject(), emitter());
+    QVERIFY2(m_plugin.load(path), qPrintable(m_plugin.error));
+    QCOMPARE(m_plugin.myDmm->getObject(), emitter());
+    QCOMPARE(m_plugin.device->getObject(), emitter());
 }
 
 void TestVirtualLogger::init()
@@ -108,13 +94,13 @@ void TestVirtualLogger::connectSink(ReadingSink &sink)
 bool TestVirtualLogger::connectLogger()
 {
     QSignalSpy opened(emitter(), SIGNAL(opened()));
-    return m_dmm->open(m_device) && opened.wait() && m_dmm->isOpen();
+    return m_plugin.dmm->open(m_plugin.device) && opened.wait() && m_plugin.dmm->isOpen();
 }
 
 DmmParam *TestVirtualLogger::readParam()
 {
     QSignalSpy updated(emitter(), SIGNAL(updateParam(DmmParam *)));
-    m_myDmm->readParam();
+    m_plugin.myDmm->readParam();
     if (!updated.isEmpty() || !updated.wait())
         return nullptr;
     return updated.first().first().value<DmmParam *>();
@@ -123,7 +109,7 @@ DmmParam *TestVirtualLogger::readParam()
 bool TestVirtualLogger::writeParam(DmmParam *param, int *rst)
 {
     QSignalSpy result(emitter(), SIGNAL(ResponseResult(int, int)));
-    m_myDmm->writeParam(param);
+    m_plugin.myDmm->writeParam(param);
     if (!result.isEmpty() || !result.wait() || result.count() != 1 || result.first().at(0).toInt() != 3)
         return false;
     *rst = result.first().at(1).toInt();
@@ -166,16 +152,16 @@ void TestVirtualLogger::connectionAnswersLater()
     QVERIFY(QMetaObject::invokeMethod(emitter(), "setReadingPeriod", Q_ARG(int, 5)));
     const QDateTime before = QDateTime::currentDateTime();
 
-    QVERIFY(m_dmm->open(m_device));
+    QVERIFY(m_plugin.dmm->open(m_plugin.device));
     QCOMPARE(opened.count(), 0);
     QTRY_COMPARE(opened.count(), 1);
-    QVERIFY(m_dmm->isOpen());
+    QVERIFY(m_plugin.dmm->isOpen());
     QTRY_VERIFY(sink.readings.size() >= 5);
 
-    m_dmm->close();
+    m_plugin.dmm->close();
     QCOMPARE(closed.count(), 0);
     QTRY_COMPARE(closed.count(), 1);
-    QVERIFY(!m_dmm->isOpen());
+    QVERIFY(!m_plugin.dmm->isOpen());
 
     std::set<const DmmData *> distinct;
     QDateTime previous = before;
@@ -209,17 +195,17 @@ void TestVirtualLogger::openFailures()
     QSignalSpy refreshed(emitter(), SIGNAL(usbRefreshed()));
 
     QVERIFY(QMetaObject::invokeMethod(emitter(), "failNextOpen"));
-    QVERIFY(!m_dmm->open(m_device));
-    QVERIFY(!m_dmm->isOpen());
+    QVERIFY(!m_plugin.dmm->open(m_plugin.device));
+    QVERIFY(!m_plugin.dmm->isOpen());
 
     // Answers queue in order: once usbRefreshed() is through, a pending
     // opened() would have arrived before it.
     QVERIFY(QMetaObject::invokeMethod(emitter(), "suppressNextOpened"));
-    QVERIFY(m_dmm->open(m_device));
+    QVERIFY(m_plugin.dmm->open(m_plugin.device));
     QVERIFY(QMetaObject::invokeMethod(emitter(), "setAttached", Q_ARG(bool, true)));
     QTRY_COMPARE(refreshed.count(), 1);
     QCOMPARE(opened.count(), 0);
-    QVERIFY(!m_dmm->isOpen());
+    QVERIFY(!m_plugin.dmm->isOpen());
 
     QVERIFY(QMetaObject::invokeMethod(emitter(), "dropConnection"));
     QTRY_COMPARE(closed.count(), 1);
@@ -292,20 +278,20 @@ void TestVirtualLogger::download()
     QVERIFY(QMetaObject::invokeMethod(emitter(), "setStoredRecordCount", Q_ARG(int, count)));
     QVERIFY(connectLogger());
     const QDateTime clock(QDate(2020, 1, 1), QTime(12, 0));
-    m_myDmm->setDateTime(clock);
+    m_plugin.myDmm->setDateTime(clock);
     DmmParam *param = readParam();
     QVERIFY(param);
     const int spacing = param->storageInterval;
     QVERIFY(spacing > 0);
 
     QSignalSpy storeCount(emitter(), SIGNAL(updateStoreCount(int)));
-    m_myDmm->readStoreCount();
+    m_plugin.myDmm->readStoreCount();
     QCOMPARE(storeCount.count(), 0);
     QTRY_COMPARE(storeCount.count(), 1);
     QCOMPARE(storeCount.first().first().toInt(), count);
 
     QSignalSpy progress(emitter(), SIGNAL(storeNum(int, int)));
-    m_myDmm->readStore();
+    m_plugin.myDmm->readStore();
     QTRY_VERIFY(!progress.isEmpty() && progress.last().at(1).toInt() == count);
 
     int previousNum = 0;
@@ -341,9 +327,9 @@ void TestVirtualLogger::interruptedDownload()
     QSignalSpy progress(emitter(), SIGNAL(storeNum(int, int)));
     QSignalSpy closed(emitter(), SIGNAL(closed()));
 
-    m_myDmm->readStore();
+    m_plugin.myDmm->readStore();
     QTRY_COMPARE(closed.count(), 1);
-    QVERIFY(!m_dmm->isOpen());
+    QVERIFY(!m_plugin.dmm->isOpen());
     QCOMPARE(int(sink.records.size()), 25);
     QCOMPARE(sink.records.back()->storeNo(), 25);
     QCOMPARE(progress.last().at(0).toInt(), 100);
@@ -352,7 +338,7 @@ void TestVirtualLogger::interruptedDownload()
     // The break was one-shot: after reconnecting, the whole memory arrives.
     sink.records.clear();
     QVERIFY(connectLogger());
-    m_myDmm->readStore();
+    m_plugin.myDmm->readStore();
     QTRY_VERIFY(progress.last().at(1).toInt() == 100);
     QCOMPARE(int(sink.records.size()), 100);
 }
@@ -496,13 +482,13 @@ void TestVirtualLogger::unplugWhileOpen()
     QCOMPARE(closed.count() + refreshed.count(), 0);
     QTRY_COMPARE(closed.count(), 1);
     QTRY_COMPARE(refreshed.count(), 1);
-    QVERIFY(!m_dmm->isOpen());
-    QVERIFY(m_ports->findPort(0x1A86, 0x7523).isNull());
-    QVERIFY(!m_dmm->open(m_device));
+    QVERIFY(!m_plugin.dmm->isOpen());
+    QVERIFY(m_plugin.ports->findPort(0x1A86, 0x7523).isNull());
+    QVERIFY(!m_plugin.dmm->open(m_plugin.device));
 
     QVERIFY(QMetaObject::invokeMethod(emitter(), "setAttached", Q_ARG(bool, true)));
     QTRY_COMPARE(refreshed.count(), 2);
-    QVERIFY(!m_ports->findPort(0x1A86, 0x7523).isNull());
+    QVERIFY(!m_plugin.ports->findPort(0x1A86, 0x7523).isNull());
     QVERIFY(connectLogger());
 }
 
@@ -525,7 +511,7 @@ void TestVirtualLogger::findPort()
     QFETCH(int, product);
     QFETCH(bool, found);
     QVERIFY(QMetaObject::invokeMethod(emitter(), "setAttached", Q_ARG(bool, attached)));
-    const SerialPortDescription port = m_ports->findPort(quint16(vendor), quint16(product));
+    const SerialPortDescription port = m_plugin.ports->findPort(quint16(vendor), quint16(product));
     QCOMPARE(!port.isNull(), found);
     if (found) {
         QVERIFY(!port.portName().isEmpty());
@@ -542,16 +528,16 @@ void TestVirtualLogger::busyPausesStream()
     QVERIFY(connectLogger());
     QTRY_VERIFY(!sink.readings.empty());
 
-    m_myDmm->setBusy(true);
+    m_plugin.myDmm->setBusy(true);
     const size_t beforeBusy = sink.readings.size();
     // A whole download goes by meanwhile: its bursts span many reading periods.
     QSignalSpy progress(emitter(), SIGNAL(storeNum(int, int)));
-    m_myDmm->readStore();
+    m_plugin.myDmm->readStore();
     QTRY_VERIFY(!progress.isEmpty() && progress.last().at(1) == progress.last().at(0));
     QVERIFY(progress.count() > 1);
     QCOMPARE(sink.readings.size(), beforeBusy);
 
-    m_myDmm->setBusy(false);
+    m_plugin.myDmm->setBusy(false);
     QTRY_VERIFY(sink.readings.size() > beforeBusy);
 }
 
@@ -589,10 +575,10 @@ void TestVirtualLogger::valueConversion()
         DmmValue input;
         input.code = 7;
         input.value = number;
-        result = m_myDmm->convertValue(input, quantity, unit);
+        result = m_plugin.myDmm->convertValue(input, quantity, unit);
         QCOMPARE(result.code, 7);
     } else {
-        result = m_myDmm->makeValue(number, quantity, unit);
+        result = m_plugin.myDmm->makeValue(number, quantity, unit);
     }
     QCOMPARE(result.value, value);
     QCOMPARE(result.text, text);
