@@ -148,7 +148,9 @@ private:
     bool storeItemActive() const;
     // device/acquisition.cpp: appends a reading to the active item and to every
     // view of it; the one road of live readings and downloaded records.
-    void recordReading(const Reading &reading);
+    // `converted` holds its four values in the display unit when the caller
+    // has them already (a live reading, converted for the panel).
+    void recordReading(const Reading &reading, const DmmValue *converted = nullptr);
     // app/widget.cpp: the Options action.
     void editOptions();
     // app/widget.cpp: the statistics never cut off a count or a value.

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -57,16 +56,6 @@ bool rangeInView(const QVector<ChartLimitSegment> &limits, int viewStart, int vi
         found = true;
     }
     return found;
-}
-
-bool valueRange(const double *values, int count, SeriesRange *range)
-{
-    if (count <= 0)
-        return false;
-    const auto extremes = std::minmax_element(values, values + count);
-    range->minimum = *extremes.first;
-    range->maximum = *extremes.second;
-    return true;
 }
 
 void fitRange(const SeriesRange &values, bool hasLimits, const SeriesRange &limits, ChartScale *scale)

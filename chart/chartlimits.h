@@ -30,10 +30,6 @@ const QColor excursionColour{220, 0, 0};
 // points viewStart .. viewEnd; false when no segment reaches the view.
 bool rangeInView(const QVector<ChartLimitSegment> &limits, int viewStart, int viewEnd, SeriesRange *range);
 
-// The range of the values in view without zero, for "Fit to readings";
-// false for an empty view.
-bool valueRange(const double *values, int count, SeriesRange *range);
-
 // The vertical range a fitted chart shows: the readings and the limits in
 // view with a tenth of their span on either side (0.5 for a flat series).
 void fitRange(const SeriesRange &values, bool hasLimits, const SeriesRange &limits, ChartScale *scale);

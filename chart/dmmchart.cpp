@@ -309,9 +309,10 @@ void DMMChart::recompute(const QFontMetrics &metrics)
     SeriesRange limitRange;
     if (ChartLimits::rangeInView(m_limits, m_view.start, m_view.end, &limitRange))
         ranges.append(limitRange);
-    m_scale = ChartScaling::compute(m_plotArea.size(), viewCount, ranges, hasData(), timeLabelSpacing(metrics));
+    const double labelSpacing = timeLabelSpacing(metrics);
+    m_scale = ChartScaling::compute(m_plotArea.size(), viewCount, ranges, hasData(), labelSpacing);
     if (m_fitToReadings)
-        fitScaleToView(timeLabelSpacing(metrics));
+        fitScaleToView(labelSpacing);
     for (ChartLine *line : qAsConst(m_series)) {
         line->xScale = m_scale.xPixelsPerPoint;
         line->yScale = m_scale.yPixelsPerUnit;
@@ -383,12 +384,9 @@ void DMMChart::drawValueScale(QPainter &painter, int ticks, bool belowZero) cons
     const double offPlot = belowZero ? plot.top() - y0 : y0 - plot.bottom();
     const int first =
         offPlot > 0 && m_scale.yGridSpacing > 0 ? int(qMin(std::ceil(offPlot / m_scale.yGridSpacing), 1e9)) : 0;
-    QVector<int> rows;
-    QVector<int> steps;
-    for (int j = first; j <= ticks; ++j) {
+    QVector<int> rows; // rows.at(i) is tick first + i
+    for (int j = first; j <= ticks; ++j)
         rows.append(ChartScaling::truncPixel(y0 + direction * j * m_scale.yGridSpacing));
-        steps.append(j);
-    }
     painter.setPen(QPen());
     for (int y : qAsConst(rows))
         painter.drawLine(plot.left(), y, plot.left() - tickLength, y);
@@ -398,10 +396,10 @@ void DMMChart::drawValueScale(QPainter &painter, int ticks, bool belowZero) cons
     painter.setPen(QPen());
     const QFontMetrics metrics = painter.fontMetrics();
     const int h = metrics.height();
-    for (int j = 0; j < rows.size(); ++j) {
-        const QString text = ChartScaling::yLabelText(steps.at(j) * m_scale.yStep, m_decimals, belowZero);
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString text = ChartScaling::yLabelText((first + i) * m_scale.yStep, m_decimals, belowZero);
         const int w = metrics.horizontalAdvance(text);
-        painter.drawText(QRect(plot.left() - tickLength - w - 2, rows.at(j) - h / 2, w, h),
+        painter.drawText(QRect(plot.left() - tickLength - w - 2, rows.at(i) - h / 2, w, h),
                          Qt::AlignCenter, text);
     }
 }

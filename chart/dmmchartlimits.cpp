@@ -34,10 +34,13 @@ void DMMChart::fitScaleToView(double xLabelSpacing)
 {
     const ChartLine *line = m_series.first();
     const int available = qBound(0, line->values.size() - m_view.start, m_view.end - m_view.start + 1);
-    SeriesRange values;
-    if (!ChartLimits::valueRange(line->values.constData() + qMin(m_view.start, line->values.size()), available,
-                                 &values))
+    const int start = qMin(m_view.start, line->values.size());
+    const ValueSpan span = line->pyramid.span(line->values.constData(), start, start + available);
+    if (!span.hasNumber())
         return; // nothing to fit: the empty chart keeps its usual range
+    SeriesRange values;
+    values.minimum = span.minimum;
+    values.maximum = span.maximum;
     SeriesRange limits;
     const bool hasLimits = ChartLimits::rangeInView(m_limits, m_view.start, m_view.end, &limits);
     ChartScale fitted;

@@ -57,10 +57,10 @@ void Widget::slotDmmDisplay(const DmmData *data)
     if (!infinite && activeItem->readingCount() >= samplePoints)
         return;
 
-    recordReading(Reading::fromDmmData(*data));
+    recordReading(Reading::fromDmmData(*data), converted);
 }
 
-void Widget::recordReading(const Reading &reading)
+void Widget::recordReading(const Reading &reading, const DmmValue *converted)
 {
     finishRestore();
     if (receivedLimits)
@@ -79,7 +79,9 @@ void Widget::recordReading(const Reading &reading)
         dataModel->setItem(activeItem);
 
     DMMChart *const charts[QuantityCount] = {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb};
-    for (int quantity = 0; quantity < QuantityCount; ++quantity)
-        charts[quantity]->addValue(displayValue(reading, quantity).value, 0);
+    for (int quantity = 0; quantity < QuantityCount; ++quantity) {
+        const double value = converted ? converted[quantity].value : displayValue(reading, quantity).value;
+        charts[quantity]->addValue(value, 0);
+    }
     updateStatTable();
 }
