@@ -4,6 +4,7 @@
 #include "data/tvitemmodel.h"
 #include "fakemydmm.h"
 #include "modaldriver.h"
+#include "readingline.h"
 #include "ui_widget.h"
 
 #include <QAbstractButton>
@@ -108,13 +109,8 @@ QList<ItemSnapshot> TestJournaling::snapshot(Widget *w)
         s.type = item->type();
         s.active = index.data(TvItemModel::ActiveRole).toBool();
         // Field by field: the records' padding bytes are undefined.
-        QDataStream readings(&s.readings, QIODevice::WriteOnly);
-        for (int i = 0; i < item->readingCount(); ++i) {
-            const Reading &r = item->reading(i);
-            readings << r.msecs << r.storeNo << r.store;
-            for (int q = 0; q < QuantityCount; ++q)
-                readings << bits(r.values[q]) << r.codes[q];
-        }
+        for (int i = 0; i < item->readingCount(); ++i)
+            s.readings += readingLine(item->type(), item->reading(i));
         QDataStream stats(&s.stats, QIODevice::WriteOnly);
         for (int q = 0; q < QuantityCount; ++q) {
             const ItemStat *stat = item->stat(q);

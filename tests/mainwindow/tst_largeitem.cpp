@@ -90,6 +90,7 @@ void TestLargeItem::tableCells()
              QDateTime(QDate(2026, 3, 1), QTime(0, 0)).addSecs(row).toString("yyyy-MM-dd hh:mm:ss"));
     QCOMPARE(cell(row, DataModel::ColumnTemperature), QString::number(reading.values[0], 'f', 1) + " \u2103");
     QCOMPARE(cell(row, DataModel::ColumnHumidity), QString::number(reading.values[1], 'f', 1) + " %RH");
+    QCOMPARE(cell(row, DataModel::ColumnDewPoint), QString::number(reading.values[2], 'f', 1) + " \u2103");
     QCOMPARE(cell(row, DataModel::ColumnWetBulb), QString::number(reading.values[3], 'f', 1) + " \u2103");
 }
 
