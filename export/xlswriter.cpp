@@ -240,7 +240,7 @@ Cell makeCell(const QVariant &value, XlsColumn::Kind kind)
         }
     } else if (kind == XlsColumn::DateTime) {
         const double serial = value.userType() == QMetaType::QDateTime
-            ? XlsWriter::excelSerial(value.toDateTime().toString(QLatin1String(dateFormat)))
+            ? XlsWriter::excelSerial(value.toDateTime())
             : XlsWriter::excelSerial(value.toString());
         if (serial >= 0) {
             cell.type = Cell::Date;
@@ -424,6 +424,12 @@ double excelSerial(const QDate &date, const QTime &time)
     if (days < 61)
         return -1;
     return double(days) + time.msecsSinceStartOfDay() / 86400000.0;
+}
+
+double excelSerial(const QDateTime &moment)
+{
+    const QTime clock = moment.time();
+    return excelSerial(moment.date(), QTime(clock.hour(), clock.minute(), clock.second()));
 }
 
 QByteArray workbook(const QList<XlsColumn> &columns, const QAbstractItemModel &model,

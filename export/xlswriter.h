@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QTime>
@@ -63,5 +64,7 @@ double excelSerial(const QString &text);
 // The same for a date and a time of day; negative for an invalid one or a
 // day before 1900-03-01.
 double excelSerial(const QDate &date, const QTime &time);
+// The same for a moment to the whole second, as the sheets show it.
+double excelSerial(const QDateTime &moment);
 
 }

@@ -104,8 +104,7 @@ public:
             writeText(row, DataModel::ColumnNo, number.toString());
 
         const QDateTime time = model.index(r, DataModel::ColumnTime).data(DataModel::PlainRole).toDateTime();
-        const QTime clock = time.time();
-        const double serial = XlsWriter::excelSerial(time.date(), QTime(clock.hour(), clock.minute(), clock.second()));
+        const double serial = XlsWriter::excelSerial(time);
         if (serial >= 0)
             writeNumber(row, DataModel::ColumnTime, serial, dateTime, int(sizeof dateFormat) - 1);
         else if (time.isValid())
