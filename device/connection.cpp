@@ -12,10 +12,6 @@
 
 namespace {
 
-// The logger's USB-serial bridge.
-constexpr quint16 LoggerVendorId = 0x1A86;
-constexpr quint16 LoggerProductId = 0x7523;
-
 }  // namespace
 
 void Widget::initConnec()

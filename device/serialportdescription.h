@@ -3,6 +3,11 @@
 #include <QString>
 #include <QtGlobal>
 
+// The USB ids of the logger's USB-serial bridge (CH340), which the
+// application looks for and the plug-ins answer to.
+constexpr quint16 LoggerVendorId = 0x1A86;
+constexpr quint16 LoggerProductId = 0x7523;
+
 // What a plug-in reports about the logger's serial port. A plug-in for real
 // hardware fills it from QSerialPortInfo; a virtual logger, or one behind a
 // pseudo-terminal, cannot produce a non-null QSerialPortInfo, hence this type.

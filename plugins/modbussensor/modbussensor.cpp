@@ -149,7 +149,7 @@ bool ModbusSensor::open(SerialDeviceInf *)
     for (const QString &problem : qAsConst(problems))
         qWarning().noquote() << "Modbus sensor:" << ini.path() << problem;
 
-    const SerialPortDescription port = findPort(0x1A86, 0x7523);
+    const SerialPortDescription port = portFor(m_settings, LoggerVendorId, LoggerProductId);
     if (port.isNull()) {
         qWarning() << "Modbus sensor: no serial port found";
         return false;
@@ -263,7 +263,11 @@ void ModbusSensor::setBusy(bool busy)
 
 SerialPortDescription ModbusSensor::findPort(quint16 vendorId, quint16 productId)
 {
-    const SensorSettings settings = SensorSettings::load(IniFile(settingsPath()));
+    return portFor(SensorSettings::load(IniFile(settingsPath())), vendorId, productId);
+}
+
+SerialPortDescription ModbusSensor::portFor(const SensorSettings &settings, quint16 vendorId, quint16 productId)
+{
     if (!settings.port.isEmpty()) {
         // The port the user named is the sensor's, whatever bridge it has.
         if (!portExists(settings.port))

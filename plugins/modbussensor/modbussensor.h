@@ -80,6 +80,9 @@ private:
     void pollFailed(const QString &reason);
     void sendReading();
     void watchPorts();
+    // The sensor's port under `settings`: the one named there, else the
+    // first whose USB ids are these.
+    static SerialPortDescription portFor(const SensorSettings &settings, quint16 vendorId, quint16 productId);
     // Changes whenever the answer of findPort may change.
     QString portsSignature(const SensorSettings &settings);
 

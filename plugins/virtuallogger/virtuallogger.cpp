@@ -10,8 +10,6 @@
 #include <algorithm>
 
 namespace {
-constexpr quint16 bridgeVendorId = 0x1A86;
-constexpr quint16 bridgeProductId = 0x7523;
 const char portName[] = "virtual0";
 
 constexpr int defaultReadingPeriodMs = 1000;
@@ -167,9 +165,9 @@ void VirtualLogger::setBusy(bool busy)
 
 SerialPortDescription VirtualLogger::findPort(quint16 vendorId, quint16 productId)
 {
-    if (!m_attached || vendorId != bridgeVendorId || productId != bridgeProductId)
+    if (!m_attached || vendorId != LoggerVendorId || productId != LoggerProductId)
         return SerialPortDescription();
-    return SerialPortDescription(QLatin1String(portName), bridgeVendorId, bridgeProductId);
+    return SerialPortDescription(QLatin1String(portName), LoggerVendorId, LoggerProductId);
 }
 
 void VirtualLogger::setAttached(bool attached)
