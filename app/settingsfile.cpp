@@ -7,12 +7,6 @@
 
 #include <QMessageBox>
 
-namespace {
-
-constexpr int chartCount = 4;
-
-} // namespace
-
 OptionValues Widget::optionValues() const
 {
     OptionValues values;
@@ -21,8 +15,8 @@ OptionValues Widget::optionValues() const
     values.infinite = infinite;
     values.sampleRate = sampleRate;
     values.skipRepeat = skipRepeat;
-    const DMMChart *const charts[chartCount] = {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb};
-    for (int quantity = 0; quantity < chartCount; ++quantity) {
+    const auto charts = quantityCharts();
+    for (int quantity = 0; quantity < QuantityCount; ++quantity) {
         if (charts[quantity]->fitToReadings())
             values.fitToReadings |= 1 << quantity;
     }
@@ -47,8 +41,8 @@ void Widget::restoreSettings()
     infinite = values.infinite;
     sampleRate = values.sampleRate;
     skipRepeat = values.skipRepeat;
-    DMMChart *const charts[chartCount] = {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb};
-    for (int quantity = 0; quantity < chartCount; ++quantity)
+    const auto charts = quantityCharts();
+    for (int quantity = 0; quantity < QuantityCount; ++quantity)
         charts[quantity]->setFitToReadings(values.fitToReadings & (1 << quantity));
 }
 

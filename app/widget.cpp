@@ -70,7 +70,7 @@ void Widget::initWidget()
     // spare the header a pass over every row at each new reading.
     ui->tv->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
-    DMMChart *const charts[QuantityCount] = {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb};
+    const auto charts = quantityCharts();
     chartSources.reserve(QuantityCount);
     for (int quantity = 0; quantity < QuantityCount; ++quantity) {
         chartSources.emplace_back(this, quantity);
@@ -136,7 +136,7 @@ void Widget::initWidget()
     slotCurrentRowChanged(first->index(), QModelIndex());
 
     ui->tabWidget->setStyleSheet(QStringLiteral("QTabBar::tab{min-width:100px}"));
-    for (DMMChart *chart : {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb}) {
+    for (DMMChart *chart : quantityCharts()) {
         chart->setLeftMargin(70);
         chart->setBottomMargin(68);
         chart->setXAxisTitle(tr("Date Time"));
@@ -290,4 +290,9 @@ void Widget::on_actionManual_triggered()
                              tr("No program was found to show the manual. It is here:\n%1")
                                  .arg(QDir::toNativeSeparators(manual.absoluteFilePath())),
                              QMessageBox::Ok);
+}
+
+std::array<DMMChart *, QuantityCount> Widget::quantityCharts() const
+{
+    return {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb};
 }

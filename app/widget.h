@@ -16,15 +16,13 @@
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QPointer>
-#include <QVector>
-
+#include <array>
 #include <memory>
-#include <vector>
-
 #include <optional>
 #include <vector>
 
 class DataModel;
+class DMMChart;
 class DlgSettings;
 class DmmData;
 class IDmm;
@@ -65,6 +63,8 @@ public:
     // Views of the active item (data/viewrefresh.cpp).
     void rebuildViews();
     void updateStatTable();
+    // The four charts in quantity order.
+    std::array<DMMChart *, QuantityCount> quantityCharts() const;
     // The Summary tab: excursions and MKT of the active item, and the
     // charts' limit lines (data/limitviews.cpp).
     void updateSummaryTable();

@@ -119,7 +119,7 @@ void Widget::on_actionItemDelete_triggered()
         stopRecording();
         activeItem = nullptr;
         dataModel->clearReadings();
-        for (DMMChart *chart : {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb})
+        for (DMMChart *chart : quantityCharts())
             chart->clearPoints();
     }
     // The sibling above becomes current, the one below for the first child;

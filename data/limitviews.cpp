@@ -48,7 +48,7 @@ void Widget::updateChartLimits()
     if (!activeItem)
         return;
     const QVector<LimitHistory::Segment> &history = activeItem->limitHistory().segments();
-    DMMChart *const charts[QuantityCount] = {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb};
+    const auto charts = quantityCharts();
     for (int quantity = 0; quantity < QuantityCount; ++quantity) {
         QVector<ChartLimitSegment> limits;
         for (const LimitHistory::Segment &segment : history)

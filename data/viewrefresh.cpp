@@ -13,8 +13,7 @@ void Widget::rebuildViews()
     dataModel->setItem(activeItem);
     ui->tv->scrollToBottom();
 
-    const std::array<DMMChart *, QuantityCount> charts = {ui->chartTemp, ui->chartHumi, ui->chartDewPoint,
-                                                          ui->chartWetBulb};
+    const auto charts = quantityCharts();
     for (int quantity = 0; quantity < QuantityCount; ++quantity) {
         chartSources[quantity].setItem(activeItem);
         charts[quantity]->clearPoints();

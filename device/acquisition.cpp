@@ -78,7 +78,7 @@ void Widget::recordReading(const Reading &reading, const DmmValue *converted)
     else
         dataModel->setItem(activeItem);
 
-    DMMChart *const charts[QuantityCount] = {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb};
+    const auto charts = quantityCharts();
     for (int quantity = 0; quantity < QuantityCount; ++quantity) {
         const double value = converted ? converted[quantity].value : displayValue(reading, quantity).value;
         charts[quantity]->addValue(value, 0);

@@ -33,7 +33,7 @@ void Widget::slotUpdateStoreCount(int count)
     }
 
     dataModel->clearReadings();
-    for (DMMChart *chart : {ui->chartTemp, ui->chartHumi, ui->chartDewPoint, ui->chartWetBulb})
+    for (DMMChart *chart : quantityCharts())
         chart->clearPoints();
     const QModelIndex storeRow = itemModel->index(0, 0);
     finishRestore();
