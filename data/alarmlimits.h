@@ -40,7 +40,6 @@ public:
     const AlarmLimits *limitsAt(int index) const;
     const AlarmLimits *lastLimits() const;
     const QVector<Segment> &segments() const { return m_segments; }
-    bool isEmpty() const { return m_segments.isEmpty(); }
     void clear() { m_segments.clear(); }
 
 private:
