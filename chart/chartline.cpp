@@ -62,6 +62,20 @@ void ChartLine::deletePoints()
     pyramid.clear();
 }
 
+QVector<double> ChartLine::takeValues()
+{
+    QVector<double> taken = std::move(values);
+    deletePoints();
+    return taken;
+}
+
+void ChartLine::setValues(QVector<double> newValues)
+{
+    deletePoints();
+    values = std::move(newValues);
+    pyramid.extend(values.constData(), values.size());
+}
+
 QDateTime ChartLine::timeAt(int index) const
 {
     if (index < m_times.size()) {

@@ -30,6 +30,10 @@ public:
     void appendValues(const double *added, int addedCount);
     void appendValues(const QVector<double> &added);
     void deletePoints();
+    // Empties the series and returns its values, room included.
+    QVector<double> takeValues();
+    // The series becomes `newValues`, adopted as they are.
+    void setValues(QVector<double> newValues);
     // Point `index` as it was handed over: value, time, label (text empty:
     // it was never drawn); made when asked.
     ChartPoint point(int index) const;

@@ -76,6 +76,30 @@ void DMMChart::addValue(double value, int series)
     pointsAdded();
 }
 
+QVector<double> DMMChart::takeValues(int series)
+{
+    if (series < 0 || series >= m_series.size())
+        return QVector<double>();
+    QVector<double> taken;
+    {
+        QMutexLocker locker(&m_mutex);
+        taken = m_series.at(series)->takeValues();
+    }
+    markFullRedraw();
+    return taken;
+}
+
+void DMMChart::setValues(QVector<double> values, int series)
+{
+    if (series < 0 || series >= m_series.size())
+        return;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_series.at(series)->setValues(std::move(values));
+    }
+    markFullRedraw();
+}
+
 void DMMChart::pointsAdded()
 {
     // While zoomed or selecting the view is frozen; the points show once it is reset.

@@ -38,6 +38,12 @@ public:
     // whose times and labels the point source gives when they are shown.
     void addValues(const QVector<double> &values, int series);
     void addValue(double value, int series);
+    // Empties the series and hands its values over with their room, so that
+    // a caller refilling it writes into memory already touched instead of
+    // fresh pages; setValues gives them back.
+    QVector<double> takeValues(int series);
+    // The series' points become `values` (adopted, not copied, room and all).
+    void setValues(QVector<double> values, int series);
     // Not owned; it must answer for every point added as a bare value.
     void setPointSource(const ChartPointSource *source) { m_pointSource = source; }
     const ChartPointSource *pointSource() const { return m_pointSource; }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
+
 class DmmData;
 class IMyDmm;
 class ItemData;
@@ -26,11 +28,14 @@ public:
     // unchanged when no plug-in is loaded).
     DmmValue displayValue(const Reading &reading, int quantity) const;
     DmmValue displayValue(const DmmData *reading, int quantity) const;
-    // The numbers of `quantity` of all the item's readings in the display
-    // unit, as the charts draw them. The plug-in is asked once per distinct
+    // The numbers of every quantity of all the item's readings in the display
+    // unit, as the charts draw them, in one pass over the item:
+    // numbers[quantity] is resized to the reading count. The room it brings
+    // is reused when it suffices (a chart's own buffer: switching between big
+    // items needs no fresh memory). The plug-in is asked once per distinct
     // stored value and code, not once per reading: a logger repeats a few
     // hundred values over a million readings.
-    QVector<double> displayNumbers(const ItemData &item, int quantity) const;
+    void displayNumbers(const ItemData &item, std::array<QVector<double>, QuantityCount> &numbers) const;
     // "%RH" for humidity, the temperature sign for the other three.
     QString unitText(int quantity) const;
     // "<text> <unit>", as table cells and chart labels show a quantity.

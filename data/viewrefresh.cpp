@@ -13,11 +13,16 @@ void Widget::rebuildViews()
     dataModel->setItem(activeItem);
     ui->tv->scrollToBottom();
 
+    // The charts' own buffers are filled anew: a big item's room is reused
+    // by the next, and fresh memory is dear to touch.
     const auto charts = quantityCharts();
+    std::array<QVector<double>, QuantityCount> numbers;
+    for (int quantity = 0; quantity < QuantityCount; ++quantity)
+        numbers[quantity] = charts[quantity]->takeValues(0);
+    displayNumbers(*activeItem, numbers);
     for (int quantity = 0; quantity < QuantityCount; ++quantity) {
         chartSources[quantity].setItem(activeItem);
-        charts[quantity]->clearPoints();
-        charts[quantity]->addValues(displayNumbers(*activeItem, quantity), 0);
+        charts[quantity]->setValues(std::move(numbers[quantity]), 0);
     }
     updateChartLimits();
     updateStatTable();

@@ -67,6 +67,15 @@ public:
 
     void show() { w->show(); }
 
+    // One pass of the event loop: the layouts, scrolls and paints that a
+    // change queued.
+    void settle() { QCoreApplication::processEvents(); }
+    void showAndSettle()
+    {
+        show();
+        settle();
+    }
+
     // What a reported unit change does: the other unit, then a rebuild.
     void switchUnit()
     {
@@ -94,42 +103,80 @@ static size_t heapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-// itemSetToActive to an item of N readings: table, four charts, statistics.
+// Activating an item of N readings as the user sees it: itemSetToActive
+// (table, four charts, statistics), then the event loop run until the window
+// is painted, the table laid out and the shown chart redrawn. The item has
+// been shown once before, as when the user switches between items.
 static void BM_EnterItem(benchmark::State &state)
 {
     WidgetBench bench;
     bench.fillBig(state.range(0));
+    bench.showAndSettle();
+    bench.activateBig();
+    bench.settle();
     for (auto _ : state) {
         state.PauseTiming();
         bench.activateEmpty();
+        bench.settle();
         state.ResumeTiming();
         bench.activateBig();
+        bench.settle();
     }
 }
-BENCHMARK(BM_EnterItem)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EnterItem)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Leaving it: itemSetToActive to an empty item lets the big item's views go.
+// The same the first time a window shows a big item (a journal restored at
+// start, an import): the charts take their room from memory the process has
+// not touched before, which this machine makes dear.
+static void BM_EnterItemFirstTime(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bench = std::make_unique<WidgetBench>();
+        bench->fillBig(state.range(0));
+        bench->showAndSettle();
+        // What the previous round let go goes back to the system, as it
+        // never was in a process that has just started.
+        malloc_trim(0);
+        state.ResumeTiming();
+        bench->activateBig();
+        bench->settle();
+        state.PauseTiming();
+        bench.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EnterItemFirstTime)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Leaving it the same way: an empty item activated lets the big item's views
+// go, and the window is painted again.
 static void BM_LeaveItem(benchmark::State &state)
 {
     WidgetBench bench;
     bench.fillBig(state.range(0));
+    bench.showAndSettle();
     for (auto _ : state) {
         state.PauseTiming();
         bench.activateBig();
+        bench.settle();
         state.ResumeTiming();
         bench.activateEmpty();
+        bench.settle();
     }
 }
-BENCHMARK(BM_LeaveItem)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LeaveItem)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The device reports the other temperature unit: every view is rebuilt.
+// The device reports the other temperature unit: every view is rebuilt and
+// the window painted again.
 static void BM_UnitChange(benchmark::State &state)
 {
     WidgetBench bench;
     bench.fillBig(state.range(0));
     bench.activateBig();
+    bench.showAndSettle();
     for (auto _ : state) {
         bench.switchUnit();
+        bench.settle();
     }
 }
 BENCHMARK(BM_UnitChange)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(4);
@@ -157,8 +204,7 @@ static void BM_AppendReadingAndPaint(benchmark::State &state)
     WidgetBench bench;
     bench.fillBig(state.range(0));
     bench.activateBig();
-    bench.show();
-    QCoreApplication::processEvents();
+    bench.showAndSettle();
     qint64 i = state.range(0);
     for (auto _ : state) {
         bench.record(i++);
@@ -197,8 +243,7 @@ static void BM_MemoryPerReading(benchmark::State &state)
         bench.fillBig(count);
         const size_t filled = heapInUse();
         bench.activateBig();
-        bench.show();
-        QCoreApplication::processEvents();
+        bench.showAndSettle();
         const size_t shown = heapInUse();
         recordBytes = double(filled - before) / count;
         totalBytes = double(shown - before) / count;

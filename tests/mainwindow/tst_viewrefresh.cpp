@@ -11,6 +11,7 @@
 #include "ui_widget.h"
 
 #include <QScrollBar>
+#include <QStandardItem>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,6 +29,7 @@ private slots:
     void statisticsTable();
     void unitChangeConvertsTableChartsAndStatistics();
     void rebuildWithoutActiveItemChangesNothing();
+    void switchingItemsShowsOnlyTheActiveItemsReadings();
     void tableFollowsNewRowsOnlyFromTheBottom();
     void celsiusUntilALoggerReports();
 
@@ -137,6 +139,52 @@ void TestViewRefresh::rebuildWithoutActiveItemChangesNothing()
     QCOMPARE(point(w->ui->chartTemp, 0).value, before);
     QCOMPARE(stat(1, 2), minBefore);
     w->activeItem = active;
+}
+
+void TestViewRefresh::switchingItemsShowsOnlyTheActiveItemsReadings()
+{
+    // A bigger item shown first leaves its charts' room, and its values in
+    // it, to the smaller item shown next.
+    for (int i = 0; i < 5000; ++i)
+        addReading(90.0, 95.0);
+    w->rebuildViews();
+    w->newItem(QStringLiteral("Small"), ItemData::LiveItem);
+    const QModelIndex bigIndex = w->liveRootItem->child(0)->index();
+    const QModelIndex smallIndex = w->liveRootItem->child(1)->index();
+    // More than a block of the charts' summaries: a summary left from the
+    // bigger item would show in the range.
+    for (int i = 0; i < 40; ++i)
+        addReading(i < 20 ? 20.0 : 25.0, i < 20 ? 40.0 : 60.0);
+    w->itemSetToActive(bigIndex);
+    w->itemSetToActive(smallIndex);
+    // Recorded into the room left over.
+    Reading recorded;
+    recorded.setDisplayTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 6)));
+    const double values[] = {22.0, 50.0, 12.0, 17.0};
+    std::copy(std::begin(values), std::end(values), recorded.values);
+    w->recordReading(recorded);
+
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const DMMChart *temp = w->ui->chartTemp;
+    QTRY_VERIFY(!temp->isFullRedrawPending());
+    QCOMPARE(temp->series(0)->count(), 41);
+    QCOMPARE(QVector<double>({point(temp, 0).value, point(temp, 39).value, point(temp, 40).value}),
+             QVector<double>({20.0, 25.0, 22.0}));
+    QCOMPARE(point(temp, 40).label.toString(), QStringLiteral("22.0 \u2103"));
+    // The range of the redraw ends at the small item's highest reading.
+    QCOMPARE(temp->series(0)->max, 25.0);
+    QCOMPARE(w->ui->chartHumi->series(0)->count(), 41);
+    QCOMPARE(point(w->ui->chartHumi, 40).value, 50.0);
+
+    w->itemSetToActive(bigIndex);
+    QTRY_VERIFY(!temp->isFullRedrawPending());
+    QCOMPARE(temp->series(0)->count(), 5000);
+    QCOMPARE(point(temp, 0).value, 90.0);
+    QCOMPARE(point(temp, 4999).value, 90.0);
+    QCOMPARE(temp->series(0)->max, 90.0);
+    QCOMPARE(w->ui->chartWetBulb->series(0)->count(), 5000);
+    QCOMPARE(w->dataModel->rowCount(), 5000);
 }
 
 void TestViewRefresh::tableFollowsNewRowsOnlyFromTheBottom()
