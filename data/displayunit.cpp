@@ -3,12 +3,10 @@
 #include "dmmdata.h"
 #include "itemdata.h"
 #include "reading.h"
+#include "storedvaluememo.h"
 #include "device/imydmm.h"
 
 #include <QStringBuilder>
-
-#include <cstring>
-#include <vector>
 
 DmmValue DisplayUnit::displayValue(const Reading &reading, int quantity) const
 {
@@ -22,17 +20,7 @@ DmmValue DisplayUnit::displayValue(const DmmData *reading, int quantity) const
 
 QVector<double> DisplayUnit::displayNumbers(const ItemData &item, int quantity) const
 {
-    // A direct-mapped memo of the conversions: a clash only costs a call.
-    struct Slot
-    {
-        quint64 bits = 0;
-        qint32 code = 0;
-        bool used = false;
-        double number = 0;
-    };
-    constexpr int slotBits = 12;
-    std::vector<Slot> memo(size_t(1) << slotBits);
-
+    StoredValueMemo<double> memo;
     const int count = item.readingCount();
     // Room for the readings still to come: the chart keeps this vector, and
     // without it the first reading recorded after activating a big item would
@@ -43,19 +31,8 @@ QVector<double> DisplayUnit::displayNumbers(const ItemData &item, int quantity) 
     double *out = numbers.data();
     for (int index = 0; index < count; ++index) {
         const Reading &reading = item.reading(index);
-        const double stored = reading.values[quantity];
-        const qint32 code = reading.codes[quantity];
-        quint64 bits;
-        std::memcpy(&bits, &stored, sizeof bits);
-        const quint64 mixed = (bits ^ (bits >> 31) ^ quint64(quint32(code))) * 0x9E3779B97F4A7C15ULL;
-        Slot &slot = memo[mixed >> (64 - slotBits)];
-        if (!slot.used || slot.bits != bits || slot.code != code) {
-            slot.bits = bits;
-            slot.code = code;
-            slot.used = true;
-            slot.number = converted(reading.value(quantity), quantity).value;
-        }
-        out[index] = slot.number;
+        out[index] = memo.get(reading.values[quantity], reading.codes[quantity],
+                              [&] { return converted(reading.value(quantity), quantity).value; });
     }
     return numbers;
 }

@@ -86,19 +86,6 @@ void fillThree(Table &table)
     table.add(firstTime.addSecs(61), 0, 0.1, -40.0, 0.05);
 }
 
-// A model of `rows` rows that holds no data, for the size limit.
-class CountOnlyModel : public QAbstractTableModel
-{
-public:
-    explicit CountOnlyModel(int rows) : rows(rows) {}
-    int rowCount(const QModelIndex & = QModelIndex()) const override { return rows; }
-    int columnCount(const QModelIndex & = QModelIndex()) const override { return DataModel::ColumnCount; }
-    QVariant data(const QModelIndex &, int) const override { return QVariant(); }
-
-private:
-    int rows;
-};
-
 } // namespace
 
 class TestTableFiles : public QObject
@@ -198,9 +185,12 @@ void TestTableFiles::xlsxReadByOpenpyxl()
 void TestTableFiles::xlsxTooManyRowsWritesNothing()
 {
     const QString path = dir.filePath(QStringLiteral("too-many.xlsx"));
-    CountOnlyModel model(XlsxWriter::maxDataRows + 1);
+    Table table;
+    for (int i = 0; i <= XlsxWriter::maxDataRows; ++i)
+        table.item.append(Reading());
+    table.model.appendReadings();
     QString error;
-    QCOMPARE(XlsxWriter::write(path, model, {}, &error), TableExport::Result::TooManyRows);
+    QCOMPARE(XlsxWriter::write(path, table.model, {}, &error), TableExport::Result::TooManyRows);
     QVERIFY(error.contains(QLatin1String("1048576")));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("too-many")), QStringList());
