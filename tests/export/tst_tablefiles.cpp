@@ -97,11 +97,15 @@ private slots:
 
     void xlsxReadByOpenpyxl_data();
     void xlsxReadByOpenpyxl();
+    void xlsxTimeCells_data();
+    void xlsxTimeCells();
     void xlsxTooManyRowsWritesNothing();
     void csvExactText();
     void csvReadByPythonAndPandas();
     void cancelledOrFailedExportKeepsOldFile_data();
     void cancelledOrFailedExportKeepsOldFile();
+    void itemEmptiedDuringExportLeavesLaterRowsEmpty_data();
+    void itemEmptiedDuringExportLeavesLaterRowsEmpty();
 
     void csvVariants_data();
     void csvVariants();
@@ -180,6 +184,37 @@ void TestTableFiles::xlsxReadByOpenpyxl()
     const QJsonObject widths = book.value("widths").toObject();
     QVERIFY(widths.value("B").toDouble() >= 19);
     QVERIFY(widths.value("A").toDouble() < widths.value("B").toDouble());
+}
+
+void TestTableFiles::xlsxTimeCells_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("shown");
+    // The 1900 date system has no day for it: the time is kept as text.
+    QTest::newRow("before March 1900") << QDateTime(QDate(1899, 6, 1), QTime(1, 2, 3)) << "s" << "1899-06-01 01:02:03";
+    QTest::newRow("first day after 29 February 1900")
+        << QDateTime(QDate(1900, 3, 1), QTime(0, 0, 1)) << "d" << "1900-03-01 00:00:01";
+    // The table shows whole seconds; a serial with the milliseconds would round up.
+    QTest::newRow("milliseconds dropped")
+        << QDateTime(QDate(2024, 3, 30), QTime(12, 0, 0, 999)) << "d" << "2024-03-30 12:00:00";
+    QTest::newRow("no time") << QDateTime() << "e" << "";
+}
+
+void TestTableFiles::xlsxTimeCells()
+{
+    QFETCH(QDateTime, time);
+    QFETCH(QString, kind);
+    QFETCH(QString, shown);
+    Table table;
+    table.add(time, 21.5, 45.2, 9.2, 14.4);
+    const QString path = dir.filePath(QStringLiteral("time.xlsx"));
+    QCOMPARE(XlsxWriter::write(path, table.model), TableExport::Result::Ok);
+    const QJsonObject book = runDump(QStringLiteral("dump_xlsx.py"), path);
+    QVERIFY2(!book.isEmpty(), "openpyxl could not read the workbook");
+    const QJsonArray cell = book.value("cells").toArray().at(1).toArray().at(1).toArray();
+    QCOMPARE(cell.at(0).toString(), kind);
+    QCOMPARE(cell.at(1).toString(), shown);
 }
 
 void TestTableFiles::xlsxTooManyRowsWritesNothing()
@@ -285,6 +320,45 @@ void TestTableFiles::cancelledOrFailedExportKeepsOldFile()
         QCOMPARE(result, TableExport::Result::WriteFailed);
         QVERIFY(!error.isEmpty());
         QVERIFY(told.isEmpty());
+    }
+}
+
+void TestTableFiles::itemEmptiedDuringExportLeavesLaterRowsEmpty_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("xlsx") << "xlsx";
+    QTest::newRow("csv") << "csv";
+}
+
+// The progress dialog lets events through, and an item can be emptied behind
+// the table's back meanwhile: its rows go on empty, as the table shows them.
+void TestTableFiles::itemEmptiedDuringExportLeavesLaterRowsEmpty()
+{
+    QFETCH(QString, suffix);
+    Table table;
+    for (int i = 0; i < 2 * TableExport::progressEvery; ++i)
+        table.add(firstTime.addSecs(i), 20, 50, 10, 15);
+    const TableExport::Progress progress = [&table](int) {
+        table.item.clear();
+        return true;
+    };
+    const QString path = dir.filePath(QStringLiteral("emptied.") + suffix);
+    const TableExport::Result result = suffix == QLatin1String("xlsx")
+        ? XlsxWriter::write(path, table.model, progress)
+        : CsvWriter::write(path, table.model, progress);
+    QCOMPARE(result, TableExport::Result::Ok);
+
+    const int written = TableExport::progressEvery;
+    if (suffix == QLatin1String("csv")) {
+        const QList<QByteArray> lines = fileBytes(path).split('\n');
+        QCOMPARE(lines.size(), 1 + 2 * written + 1);
+        QCOMPARE(lines.at(written), QByteArray::number(written) + ",2024-03-01 01:08:13,20.0,50.0,10.0,15.0\r");
+        QCOMPARE(lines.at(written + 1), QByteArray(",,,,,\r"));
+        QCOMPARE(lines.at(2 * written), QByteArray(",,,,,\r"));
+    } else {
+        const QJsonObject book = runDump(QStringLiteral("dump_xlsx.py"), path);
+        QVERIFY2(!book.isEmpty(), "openpyxl could not read the workbook");
+        QCOMPARE(book.value("rows").toInt(), 1 + written);
     }
 }
 
