@@ -5,9 +5,9 @@
 #include "export/xlswriter.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryFile>
 #include <QVector>
 
@@ -71,6 +71,7 @@ ValueCell valueCell(const QString &shown)
     return cell;
 }
 
+// The width of `number` as the cell shows it, sign included.
 int decimalChars(int number)
 {
     int chars = number < 0 ? 2 : 1;
