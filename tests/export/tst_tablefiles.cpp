@@ -101,6 +101,7 @@ private slots:
     void xlsxTimeCells();
     void xlsxTooManyRowsWritesNothing();
     void csvExactText();
+    void csvRowsAreTheTablesTexts();
     void csvReadByPythonAndPandas();
     void cancelledOrFailedExportKeepsOldFile_data();
     void cancelledOrFailedExportKeepsOldFile();
@@ -246,6 +247,44 @@ void TestTableFiles::csvExactText()
         "2,,-1.3,100.0,-13.0,-2.2\r\n"
         "3,2024-03-01 00:00:59,32.0,0.1,-40.0,32.1\r\n").toUtf8();
     QCOMPARE(fileBytes(path), expected);
+}
+
+// The writer reads the item's records, not the table's cells: every field
+// must still be what the table shows, over more distinct values and codes
+// than its memo of value texts has room for, with downloaded records' numbers.
+void TestTableFiles::csvRowsAreTheTablesTexts()
+{
+    Table table(1);
+    const qint64 start = QDateTime(QDate(2024, 3, 30), QTime(22, 0)).toMSecsSinceEpoch();
+    for (int i = 0; i < 20000; ++i) {
+        Reading reading;
+        reading.msecs = start + i * 1733LL;
+        const double t = -40.0 + (qint64(i) * 7919 % 12000) * 0.01;
+        const double values[] = {t, (i % 1001) * 0.1, t - 6.05, t / 3};
+        for (int q = 0; q < QuantityCount; ++q) {
+            reading.values[q] = values[q];
+            reading.codes[q] = (i + q) % 3;
+        }
+        reading.store = i % 7 == 0;
+        reading.storeNo = i * 3;
+        table.item.append(reading);
+    }
+    table.model.appendReadings();
+    const QString path = dir.filePath(QStringLiteral("texts.csv"));
+    QCOMPARE(CsvWriter::write(path, table.model), TableExport::Result::Ok);
+
+    const QList<QByteArray> lines = fileBytes(path).split('\n');
+    QCOMPARE(lines.size(), 1 + table.model.rowCount() + 1);
+    for (int r = 0; r < table.model.rowCount(); ++r) {
+        const QStringList fields = QString::fromUtf8(lines.at(r + 1).chopped(1)).split(QLatin1Char(','));
+        QCOMPARE(fields.size(), int(DataModel::ColumnCount));
+        QCOMPARE(fields.at(0), table.model.index(r, DataModel::ColumnNo).data().toString());
+        QCOMPARE(fields.at(1), table.model.index(r, DataModel::ColumnTime).data().toString());
+        for (int c = DataModel::ColumnTemperature; c < DataModel::ColumnCount; ++c) {
+            const QString unit = c == DataModel::ColumnHumidity ? QStringLiteral("%RH") : fahrenheit;
+            QCOMPARE(fields.at(c) + QLatin1Char(' ') + unit, table.model.index(r, c).data().toString());
+        }
+    }
 }
 
 void TestTableFiles::csvReadByPythonAndPandas()
