@@ -41,21 +41,18 @@ QVariant DataModel::data(const QModelIndex &index, int role) const
         return QVariant();
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
-    if (role != Qt::DisplayRole && role != PlainRole)
+    if (role != Qt::DisplayRole)
         return QVariant();
 
     const Reading &reading = m_item->reading(index.row());
     switch (index.column()) {
     case ColumnNo:
-        return reading.store ? reading.storeNo : index.row() + 1;
+        return rowNumber(reading, index.row());
     case ColumnTime:
-        if (role == PlainRole)
-            return reading.msecs == Reading::NoTime ? QDateTime() : m_localTime.localTime(reading.msecs);
         return reading.displayTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     default: {
         const int quantity = index.column() - ColumnTemperature;
-        const DmmValue converted = m_owner->displayValue(reading, quantity);
-        return role == PlainRole ? converted.text : m_owner->displayText(converted, quantity);
+        return m_owner->displayText(m_owner->displayValue(reading, quantity), quantity);
     }
     }
 }

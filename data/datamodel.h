@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/localtimeoffsets.h"
+#include "data/reading.h"
 
 #include <QAbstractTableModel>
 
@@ -16,11 +16,6 @@ class DataModel : public QAbstractTableModel
     Q_OBJECT
 public:
     enum Column { ColumnNo, ColumnTime, ColumnTemperature, ColumnHumidity, ColumnDewPoint, ColumnWetBulb, ColumnCount };
-    // The cell unformatted, for exports that keep numbers as numbers: the row
-    // number, the display time as a QDateTime, a value's number text in the
-    // display unit without the unit.
-    enum Role { PlainRole = Qt::UserRole };
-
     explicit DataModel(const DisplayUnit *owner, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -32,6 +27,11 @@ public:
     // one reset. The item must outlive its time here or be let go first.
     void setItem(const ItemData *item);
     const ItemData *item() const { return m_item; }
+    // Where the value cells get their unit from.
+    const DisplayUnit *displayUnit() const { return m_owner; }
+    // The number the table shows for `reading` in `row`: the logger's record
+    // number for a downloaded record, the position otherwise.
+    static int rowNumber(const Reading &reading, int row) { return reading.store ? reading.storeNo : row + 1; }
     // Announces, as one insertion, the readings appended to the item since
     // the rows were last announced; returns the row count.
     int appendReadings();
@@ -43,6 +43,4 @@ private:
     const ItemData *m_item = nullptr;
     // The rows the views know of; the item may already hold more.
     int m_rows = 0;
-    // A cache only: the plain times of an export are read row after row.
-    mutable LocalTimeOffsets m_localTime;
 };

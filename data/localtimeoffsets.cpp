@@ -22,9 +22,15 @@ int LocalTimeOffsets::offsetAt(qint64 msecs)
     return offset;
 }
 
-QDateTime LocalTimeOffsets::localTime(qint64 msecs)
+void LocalTimeOffsets::toLocal(qint64 msecs, QDate *date, QTime *time)
 {
-    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, offsetAt(msecs));
+    constexpr qint64 msecsPerDay = 86400000;
+    constexpr qint64 julianDayOfEpoch = 2440588;
+    const qint64 wallClock = msecs + qint64(offsetAt(msecs)) * 1000;
+    // Rounded down, so that a time before 1970 keeps a positive time of day.
+    const qint64 days = wallClock / msecsPerDay - (wallClock % msecsPerDay < 0 ? 1 : 0);
+    *date = QDate::fromJulianDay(julianDayOfEpoch + days);
+    *time = QTime::fromMSecsSinceStartOfDay(int(wallClock - days * msecsPerDay));
 }
 
 QDateTime LocalTimeOffsets::fromLocal(const QDate &date, const QTime &time)

@@ -7,15 +7,16 @@
 // readings. Qt's own local-time conversions ask the C library, which looks at
 // the zone file again on every call; here the offset of the system zone is
 // kept with the span it holds for (between two transitions), so a table's
-// times cost integer arithmetic. The QDateTimes carry their offset
-// (Qt::OffsetFromUTC): the same instant, the same local date and time.
+// times cost integer arithmetic. The QDateTimes of fromLocal carry their
+// offset (Qt::OffsetFromUTC): the same instant, the same local date and time.
 class LocalTimeOffsets
 {
 public:
     LocalTimeOffsets();
 
-    // The instant `msecs` since the epoch, shown in local time.
-    QDateTime localTime(qint64 msecs);
+    // The local date and time of the instant `msecs` since the epoch, to the
+    // millisecond; no QDateTime is made.
+    void toLocal(qint64 msecs, QDate *date, QTime *time);
     // The local wall-clock `date` and `time` as an instant; invalid when the
     // local time does not exist (skipped by a change to summer time).
     QDateTime fromLocal(const QDate &date, const QTime &time);

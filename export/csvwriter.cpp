@@ -1,12 +1,11 @@
 #include "csvwriter.h"
 
 #include "data/datamodel.h"
+#include "data/localtimeoffsets.h"
 #include "export/plainnumber.h"
 #include "export/timetext.h"
 #include "export/xlswriter.h"
 
-#include <QAbstractItemModel>
-#include <QDateTime>
 #include <QSaveFile>
 
 namespace {
@@ -30,43 +29,41 @@ void appendField(QByteArray &out, const QString &text)
     out.append('"');
 }
 
-void appendNumber(QByteArray &out, const QVariant &cell)
+void appendInteger(QByteArray &out, int number)
 {
-    bool ok = false;
-    const qlonglong number = cell.toLongLong(&ok);
-    if (ok)
-        out.append(QByteArray::number(number));
-    else
-        appendField(out, cell.toString());
+    char digits[12];
+    char *end = digits + sizeof digits;
+    char *first = end;
+    // Unsigned, so that the most negative number has a magnitude too.
+    unsigned int magnitude = number < 0 ? 0u - unsigned(number) : unsigned(number);
+    do {
+        *--first = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (number < 0)
+        *--first = '-';
+    out.append(first, int(end - first));
 }
 
-void appendTime(QByteArray &out, const QVariant &cell)
+// Only years of four digits have the form; compared as days, for the year
+// itself would cost a calendar calculation per row.
+void appendTime(QByteArray &out, const QDate &date, const QTime &time)
 {
-    const QDateTime time = cell.toDateTime();
-    const int year = time.date().year();
-    if (time.isValid() && year >= 1 && year <= 9999)
-        TimeText::append(out, time.date(), time.time());
+    static const qint64 firstDay = QDate(1, 1, 1).toJulianDay();
+    static const qint64 lastDay = QDate(9999, 12, 31).toJulianDay();
+    if (date.toJulianDay() >= firstDay && date.toJulianDay() <= lastDay)
+        TimeText::append(out, date, time);
 }
 
 // The plug-in's value texts are plain decimals ("-18.5"), copied as they
 // are; anything else that reads as a number is written trimmed, the rest is
 // no number and left empty.
-void appendValue(QByteArray &out, const QVariant &cell)
+QByteArray valueField(const QString &text)
 {
-    const QString text = cell.toString();
-    const int size = text.size();
-    const ushort *chars = text.utf16();
-    if (isPlainNumber(chars, size)) {
-        const int from = out.size();
-        out.resize(from + size);
-        char *to = out.data() + from;
-        for (int i = 0; i < size; ++i)
-            to[i] = char(chars[i]);
-        return;
-    }
+    if (isPlainNumber(text.utf16(), text.size()))
+        return text.toLatin1();
     double number;
-    if (TableExport::isNumberText(text, &number))
-        out.append(text.trimmed().toLatin1());
+    return TableExport::isNumberText(text, &number) ? text.trimmed().toLatin1() : QByteArray();
 }
 
 } // namespace
@@ -89,7 +86,7 @@ QByteArray header(const QAbstractItemModel &model)
     return line;
 }
 
-TableExport::Result write(const QString &path, const QAbstractItemModel &model,
+TableExport::Result write(const QString &path, const DataModel &model,
                           const TableExport::Progress &progress, QString *error)
 {
     QSaveFile file(path);
@@ -100,16 +97,27 @@ TableExport::Result write(const QString &path, const QAbstractItemModel &model,
     }
     QByteArray out = header(model);
     out.reserve(flushBytes + 4096);
+    TableExport::ValueCells<QByteArray> values(*model.displayUnit(), valueField);
+    LocalTimeOffsets localTime;
     const int rows = model.rowCount();
     for (int r = 0; r < rows; ++r) {
-        appendNumber(out, model.index(r, DataModel::ColumnNo).data(DataModel::PlainRole));
-        out.append(',');
-        appendTime(out, model.index(r, DataModel::ColumnTime).data(DataModel::PlainRole));
-        for (int c = DataModel::ColumnTemperature; c < DataModel::ColumnCount; ++c) {
+        if (const Reading *reading = TableExport::readingAt(model, r)) {
+            appendInteger(out, DataModel::rowNumber(*reading, r));
             out.append(',');
-            appendValue(out, model.index(r, c).data(DataModel::PlainRole));
+            if (reading->msecs != Reading::NoTime) {
+                QDate date;
+                QTime time;
+                localTime.toLocal(reading->msecs, &date, &time);
+                appendTime(out, date, time);
+            }
+            for (int q = 0; q < QuantityCount; ++q) {
+                out.append(',');
+                out.append(values.of(*reading, q));
+            }
+            out.append("\r\n", 2);
+        } else {
+            out.append(",,,,,\r\n");
         }
-        out.append("\r\n", 2);
         if (out.size() >= flushBytes) {
             if (file.write(out) != out.size())
                 break;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+class DataModel;
 class QAbstractItemModel;
 
 // Writes the reading table as CSV (RFC 4180, UTF-8 without byte-order mark,
@@ -19,7 +20,7 @@ QByteArray header(const QAbstractItemModel &model);
 
 // Replaces `path` only when the whole file has been written; a cancelled or
 // failed export leaves an existing file as it was. `error` receives the reason.
-TableExport::Result write(const QString &path, const QAbstractItemModel &model,
+TableExport::Result write(const QString &path, const DataModel &model,
                           const TableExport::Progress &progress = {}, QString *error = nullptr);
 
 }

@@ -1,6 +1,7 @@
 #include "tableexport.h"
 
 #include "data/datamodel.h"
+#include "data/itemdata.h"
 
 #include <QtGlobal>
 
@@ -28,6 +29,12 @@ bool isNumberText(const QString &text, double *number)
     *number = text.toDouble(&ok);
     // "nan" and "inf" parse, but no spreadsheet or CSV reader takes them back.
     return ok && qIsFinite(*number);
+}
+
+const Reading *readingAt(const DataModel &model, int row)
+{
+    const ItemData *item = model.item();
+    return item && row < item->readingCount() ? &item->reading(row) : nullptr;
 }
 
 }

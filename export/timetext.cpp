@@ -55,11 +55,14 @@ void append(QByteArray &out, const QDate &date, const QTime &time)
         for (int i = at + count - 1; i >= at; --i, value /= 10)
             text[i] = char('0' + value % 10);
     };
-    put(0, 4, date.year());
+    // One calendar calculation for the three parts, not one for each.
+    int year, month, day;
+    date.getDate(&year, &month, &day);
+    put(0, 4, year);
     text[4] = '-';
-    put(5, 2, date.month());
+    put(5, 2, month);
     text[7] = '-';
-    put(8, 2, date.day());
+    put(8, 2, day);
     text[10] = ' ';
     put(11, 2, time.hour());
     text[13] = ':';

@@ -1,12 +1,13 @@
 #include "xlsxwriter.h"
 
 #include "data/datamodel.h"
+#include "data/localtimeoffsets.h"
 #include "export/xlswriter.h"
 
-#include <QAbstractItemModel>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryFile>
 #include <QVector>
 
@@ -54,25 +55,51 @@ public:
     lxw_workbook *book = nullptr;
 };
 
+// A value cell as the table shows it, without the unit.
+struct ValueCell
+{
+    QString text;
+    bool isNumber = false;
+    double number = 0;
+};
+
+ValueCell valueCell(const QString &shown)
+{
+    ValueCell cell;
+    cell.text = shown.trimmed();
+    cell.isNumber = TableExport::isNumberText(cell.text, &cell.number);
+    return cell;
+}
+
+// The width of `number` as the cell shows it, sign included.
+int decimalChars(int number)
+{
+    int chars = number < 0 ? 2 : 1;
+    for (unsigned int magnitude = number < 0 ? 0u - unsigned(number) : unsigned(number); magnitude >= 10;
+         magnitude /= 10)
+        ++chars;
+    return chars;
+}
+
 class SheetWriter
 {
 public:
-    SheetWriter(lxw_workbook *book, const QAbstractItemModel &model)
-        : model(model)
+    SheetWriter(lxw_workbook *book, const DataModel &model)
+        : book(book)
         , sheet(workbook_add_worksheet(book, nullptr))
+        , values(*model.displayUnit(), valueCell)
         , widths(model.columnCount(), 0)
     {
-        dateTime = workbook_add_format(book);
-        format_set_num_format(dateTime, dateFormat);
+        dateTime = numberFormat(QString::fromLatin1(dateFormat));
         const QStringList units = TableExport::columnUnits(model);
+        const Reading *first = TableExport::readingAt(model, 0);
         for (int c = 0; c < model.columnCount(); ++c) {
             lxw_format *format = nullptr;
             if (c >= DataModel::ColumnTemperature) {
                 const int decimals = model.rowCount() > 0
-                    ? decimalsOf(model.index(0, c).data(DataModel::PlainRole).toString().trimmed())
+                    ? (first ? decimalsOf(values.of(*first, c - DataModel::ColumnTemperature).text) : 0)
                     : 1;
-                format = workbook_add_format(book);
-                format_set_num_format(format, XlsxWriter::valueFormat(decimals, units.at(c)).toUtf8().constData());
+                format = numberFormat(XlsxWriter::valueFormat(decimals, units.at(c)));
                 // The unit is part of what the cell shows.
                 unitChars << 1 + units.at(c).size();
             } else {
@@ -92,31 +119,36 @@ public:
         worksheet_freeze_panes(sheet, 1, 0);
     }
 
-    void writeRow(int r)
+    // A reading no longer held leaves its row empty.
+    void writeRow(int r, const Reading *reading)
     {
+        if (!reading)
+            return;
         const lxw_row_t row = lxw_row_t(r + 1);
-        const QVariant number = model.index(r, DataModel::ColumnNo).data(DataModel::PlainRole);
-        bool isNumber = false;
-        const qlonglong value = number.toLongLong(&isNumber);
-        if (isNumber)
-            writeNumber(row, DataModel::ColumnNo, double(value), nullptr, QByteArray::number(value).size());
-        else
-            writeText(row, DataModel::ColumnNo, number.toString());
+        const int number = DataModel::rowNumber(*reading, r);
+        writeNumber(row, DataModel::ColumnNo, double(number), nullptr, decimalChars(number));
 
-        const QDateTime time = model.index(r, DataModel::ColumnTime).data(DataModel::PlainRole).toDateTime();
-        const double serial = XlsWriter::excelSerial(time);
-        if (serial >= 0)
-            writeNumber(row, DataModel::ColumnTime, serial, dateTime, int(sizeof dateFormat) - 1);
-        else if (time.isValid())
-            writeText(row, DataModel::ColumnTime, time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        if (reading->msecs != Reading::NoTime) {
+            QDate date;
+            QTime time;
+            localTime.toLocal(reading->msecs, &date, &time);
+            // Shown to the second, as the table shows it.
+            time = QTime(time.hour(), time.minute(), time.second());
+            const double serial = XlsWriter::excelSerial(date, time);
+            if (serial >= 0)
+                writeNumber(row, DataModel::ColumnTime, serial, dateTime, int(sizeof dateFormat) - 1);
+            else
+                writeText(row, DataModel::ColumnTime,
+                          QDateTime(date, time, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        }
 
-        for (int c = DataModel::ColumnTemperature; c < DataModel::ColumnCount; ++c) {
-            const QString text = model.index(r, c).data(DataModel::PlainRole).toString().trimmed();
-            double v;
-            if (TableExport::isNumberText(text, &v))
-                writeNumber(row, lxw_col_t(c), v, formats.at(c), text.size() + unitChars.at(c));
-            else if (!text.isEmpty())
-                writeText(row, lxw_col_t(c), text);
+        for (int q = 0; q < QuantityCount; ++q) {
+            const int c = DataModel::ColumnTemperature + q;
+            const ValueCell &cell = values.of(*reading, q);
+            if (cell.isNumber)
+                writeNumber(row, c, cell.number, formats.at(c), cell.text.size() + unitChars.at(c));
+            else if (!cell.text.isEmpty())
+                writeText(row, c, cell.text);
         }
     }
 
@@ -127,6 +159,18 @@ public:
     }
 
 private:
+    // One format per number format: the library looks a format up by its
+    // contents on every cell unless it is the first one with them.
+    lxw_format *numberFormat(const QString &code)
+    {
+        lxw_format *&format = formatsByCode[code];
+        if (!format) {
+            format = workbook_add_format(book);
+            format_set_num_format(format, code.toUtf8().constData());
+        }
+        return format;
+    }
+
     void writeNumber(lxw_row_t row, int col, double value, lxw_format *format, int chars)
     {
         check(worksheet_write_number(sheet, row, lxw_col_t(col), value, format));
@@ -145,8 +189,11 @@ private:
             failed = true;
     }
 
-    const QAbstractItemModel &model;
+    lxw_workbook *book;
     lxw_worksheet *sheet;
+    TableExport::ValueCells<ValueCell> values;
+    LocalTimeOffsets localTime;
+    QHash<QString, lxw_format *> formatsByCode;
     lxw_format *dateTime = nullptr;
     QVector<lxw_format *> formats;
     QVector<int> unitChars;
@@ -169,7 +216,7 @@ QString valueFormat(int decimals, const QString &unit)
     return format;
 }
 
-TableExport::Result write(const QString &path, const QAbstractItemModel &model,
+TableExport::Result write(const QString &path, const DataModel &model,
                           const TableExport::Progress &progress, QString *error)
 {
     auto fail = [error](const QString &reason, TableExport::Result result) {
@@ -197,7 +244,7 @@ TableExport::Result write(const QString &path, const QAbstractItemModel &model,
         return fail(QStringLiteral("The worksheet could not be started."), TableExport::Result::WriteFailed);
     sheet.writeHeader();
     for (int r = 0; r < rows && sheet.ok(); ++r) {
-        sheet.writeRow(r);
+        sheet.writeRow(r, TableExport::readingAt(model, r));
         if (progress && (r + 1) % TableExport::progressEvery == 0 && !progress(r + 1))
             return TableExport::Result::Cancelled; // the partial file goes with `partial`
     }

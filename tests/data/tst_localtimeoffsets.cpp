@@ -38,19 +38,21 @@ void TestLocalTimeOffsets::instantsShowAsTheLibraryShowsThem()
 {
     QFETCH(QDateTime, from);
     LocalTimeOffsets offsets;
-    // Two days in steps of 7 minutes 13 seconds, forwards and then back, so the
-    // cache is left in both directions.
+    // Two days in steps of 7 minutes 13.007 seconds, forwards and then back, so
+    // the cache is left in both directions and before 1970 the milliseconds
+    // fall on both sides of a second.
     QList<qint64> instants;
-    for (qint64 ms = from.toMSecsSinceEpoch(); ms < from.toMSecsSinceEpoch() + 2 * 86400000LL; ms += 433000)
+    for (qint64 ms = from.toMSecsSinceEpoch(); ms < from.toMSecsSinceEpoch() + 2 * 86400000LL; ms += 433007)
         instants << ms;
     for (int i = instants.size() - 1; i >= 0; --i)
         instants << instants.at(i);
     for (qint64 ms : qAsConst(instants)) {
         const QDateTime library = QDateTime::fromMSecsSinceEpoch(ms);
-        const QDateTime cached = offsets.localTime(ms);
-        QCOMPARE(cached.toMSecsSinceEpoch(), ms);
-        QCOMPARE(cached.date(), library.date());
-        QCOMPARE(cached.time(), library.time());
+        QDate date;
+        QTime time;
+        offsets.toLocal(ms, &date, &time);
+        QCOMPARE(date, library.date());
+        QCOMPARE(time, library.time());
     }
 }
 

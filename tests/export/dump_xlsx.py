@@ -5,7 +5,7 @@ an independent reader, so the test can check types, values and formats.
 Usage: dump_xlsx.py WORKBOOK
 Prints {"rows", "columns", "freeze", "widths", "cells"}: cells holds each row
 as a list of [kind, value, number format], kind "n" number, "d" date-time
-("yyyy-mm-dd hh:mm:ss"), "s" text, "e" empty.
+("yyyy-mm-dd hh:mm:ss", with ".ffffff" when off the second), "s" text, "e" empty.
 """
 import datetime
 import json
@@ -19,7 +19,11 @@ def cell_of(cell):
     if value is None:
         return ["e", None, cell.number_format]
     if isinstance(value, datetime.datetime):
-        return ["d", value.strftime("%Y-%m-%d %H:%M:%S"), cell.number_format]
+        # A fraction of a second is shown, so that a time off the second is seen.
+        shown = value.strftime("%Y-%m-%d %H:%M:%S")
+        if value.microsecond:
+            shown += ".%06d" % value.microsecond
+        return ["d", shown, cell.number_format]
     if isinstance(value, bool) or not isinstance(value, (int, float)):
         return ["s", str(value), cell.number_format]
     return ["n", value, cell.number_format]

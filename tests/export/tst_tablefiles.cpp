@@ -86,19 +86,6 @@ void fillThree(Table &table)
     table.add(firstTime.addSecs(61), 0, 0.1, -40.0, 0.05);
 }
 
-// A model of `rows` rows that holds no data, for the size limit.
-class CountOnlyModel : public QAbstractTableModel
-{
-public:
-    explicit CountOnlyModel(int rows) : rows(rows) {}
-    int rowCount(const QModelIndex & = QModelIndex()) const override { return rows; }
-    int columnCount(const QModelIndex & = QModelIndex()) const override { return DataModel::ColumnCount; }
-    QVariant data(const QModelIndex &, int) const override { return QVariant(); }
-
-private:
-    int rows;
-};
-
 } // namespace
 
 class TestTableFiles : public QObject
@@ -110,11 +97,16 @@ private slots:
 
     void xlsxReadByOpenpyxl_data();
     void xlsxReadByOpenpyxl();
+    void xlsxTimeCells_data();
+    void xlsxTimeCells();
     void xlsxTooManyRowsWritesNothing();
     void csvExactText();
+    void csvRowsAreTheTablesTexts();
     void csvReadByPythonAndPandas();
     void cancelledOrFailedExportKeepsOldFile_data();
     void cancelledOrFailedExportKeepsOldFile();
+    void itemEmptiedDuringExportLeavesLaterRowsEmpty_data();
+    void itemEmptiedDuringExportLeavesLaterRowsEmpty();
 
     void csvVariants_data();
     void csvVariants();
@@ -195,12 +187,46 @@ void TestTableFiles::xlsxReadByOpenpyxl()
     QVERIFY(widths.value("A").toDouble() < widths.value("B").toDouble());
 }
 
+void TestTableFiles::xlsxTimeCells_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("shown");
+    // The 1900 date system has no day for it: the time is kept as text.
+    QTest::newRow("before March 1900") << QDateTime(QDate(1899, 6, 1), QTime(1, 2, 3)) << "s" << "1899-06-01 01:02:03";
+    QTest::newRow("first day after 29 February 1900")
+        << QDateTime(QDate(1900, 3, 1), QTime(0, 0, 1)) << "d" << "1900-03-01 00:00:01";
+    // The table shows whole seconds; a serial with the milliseconds would round up.
+    QTest::newRow("milliseconds dropped")
+        << QDateTime(QDate(2024, 3, 30), QTime(12, 0, 0, 999)) << "d" << "2024-03-30 12:00:00";
+    QTest::newRow("no time") << QDateTime() << "e" << "";
+}
+
+void TestTableFiles::xlsxTimeCells()
+{
+    QFETCH(QDateTime, time);
+    QFETCH(QString, kind);
+    QFETCH(QString, shown);
+    Table table;
+    table.add(time, 21.5, 45.2, 9.2, 14.4);
+    const QString path = dir.filePath(QStringLiteral("time.xlsx"));
+    QCOMPARE(XlsxWriter::write(path, table.model), TableExport::Result::Ok);
+    const QJsonObject book = runDump(QStringLiteral("dump_xlsx.py"), path);
+    QVERIFY2(!book.isEmpty(), "openpyxl could not read the workbook");
+    const QJsonArray cell = book.value("cells").toArray().at(1).toArray().at(1).toArray();
+    QCOMPARE(cell.at(0).toString(), kind);
+    QCOMPARE(cell.at(1).toString(), shown);
+}
+
 void TestTableFiles::xlsxTooManyRowsWritesNothing()
 {
     const QString path = dir.filePath(QStringLiteral("too-many.xlsx"));
-    CountOnlyModel model(XlsxWriter::maxDataRows + 1);
+    Table table;
+    for (int i = 0; i <= XlsxWriter::maxDataRows; ++i)
+        table.item.append(Reading());
+    table.model.appendReadings();
     QString error;
-    QCOMPARE(XlsxWriter::write(path, model, {}, &error), TableExport::Result::TooManyRows);
+    QCOMPARE(XlsxWriter::write(path, table.model, {}, &error), TableExport::Result::TooManyRows);
     QVERIFY(error.contains(QLatin1String("1048576")));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("too-many")), QStringList());
@@ -221,6 +247,44 @@ void TestTableFiles::csvExactText()
         "2,,-1.3,100.0,-13.0,-2.2\r\n"
         "3,2024-03-01 00:00:59,32.0,0.1,-40.0,32.1\r\n").toUtf8();
     QCOMPARE(fileBytes(path), expected);
+}
+
+// The writer reads the item's records, not the table's cells: every field
+// must still be what the table shows, over more distinct values and codes
+// than its memo of value texts has room for, with downloaded records' numbers.
+void TestTableFiles::csvRowsAreTheTablesTexts()
+{
+    Table table(1);
+    const qint64 start = QDateTime(QDate(2024, 3, 30), QTime(22, 0)).toMSecsSinceEpoch();
+    for (int i = 0; i < 20000; ++i) {
+        Reading reading;
+        reading.msecs = start + i * 1733LL;
+        const double t = -40.0 + (qint64(i) * 7919 % 12000) * 0.01;
+        const double values[] = {t, (i % 1001) * 0.1, t - 6.05, t / 3};
+        for (int q = 0; q < QuantityCount; ++q) {
+            reading.values[q] = values[q];
+            reading.codes[q] = (i + q) % 3;
+        }
+        reading.store = i % 7 == 0;
+        reading.storeNo = i * 3;
+        table.item.append(reading);
+    }
+    table.model.appendReadings();
+    const QString path = dir.filePath(QStringLiteral("texts.csv"));
+    QCOMPARE(CsvWriter::write(path, table.model), TableExport::Result::Ok);
+
+    const QList<QByteArray> lines = fileBytes(path).split('\n');
+    QCOMPARE(lines.size(), 1 + table.model.rowCount() + 1);
+    for (int r = 0; r < table.model.rowCount(); ++r) {
+        const QStringList fields = QString::fromUtf8(lines.at(r + 1).chopped(1)).split(QLatin1Char(','));
+        QCOMPARE(fields.size(), int(DataModel::ColumnCount));
+        QCOMPARE(fields.at(0), table.model.index(r, DataModel::ColumnNo).data().toString());
+        QCOMPARE(fields.at(1), table.model.index(r, DataModel::ColumnTime).data().toString());
+        for (int c = DataModel::ColumnTemperature; c < DataModel::ColumnCount; ++c) {
+            const QString unit = c == DataModel::ColumnHumidity ? QStringLiteral("%RH") : fahrenheit;
+            QCOMPARE(fields.at(c) + QLatin1Char(' ') + unit, table.model.index(r, c).data().toString());
+        }
+    }
 }
 
 void TestTableFiles::csvReadByPythonAndPandas()
@@ -295,6 +359,45 @@ void TestTableFiles::cancelledOrFailedExportKeepsOldFile()
         QCOMPARE(result, TableExport::Result::WriteFailed);
         QVERIFY(!error.isEmpty());
         QVERIFY(told.isEmpty());
+    }
+}
+
+void TestTableFiles::itemEmptiedDuringExportLeavesLaterRowsEmpty_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("xlsx") << "xlsx";
+    QTest::newRow("csv") << "csv";
+}
+
+// The progress dialog lets events through, and an item can be emptied behind
+// the table's back meanwhile: its rows go on empty, as the table shows them.
+void TestTableFiles::itemEmptiedDuringExportLeavesLaterRowsEmpty()
+{
+    QFETCH(QString, suffix);
+    Table table;
+    for (int i = 0; i < 2 * TableExport::progressEvery; ++i)
+        table.add(firstTime.addSecs(i), 20, 50, 10, 15);
+    const TableExport::Progress progress = [&table](int) {
+        table.item.clear();
+        return true;
+    };
+    const QString path = dir.filePath(QStringLiteral("emptied.") + suffix);
+    const TableExport::Result result = suffix == QLatin1String("xlsx")
+        ? XlsxWriter::write(path, table.model, progress)
+        : CsvWriter::write(path, table.model, progress);
+    QCOMPARE(result, TableExport::Result::Ok);
+
+    const int written = TableExport::progressEvery;
+    if (suffix == QLatin1String("csv")) {
+        const QList<QByteArray> lines = fileBytes(path).split('\n');
+        QCOMPARE(lines.size(), 1 + 2 * written + 1);
+        QCOMPARE(lines.at(written), QByteArray::number(written) + ",2024-03-01 01:08:13,20.0,50.0,10.0,15.0\r");
+        QCOMPARE(lines.at(written + 1), QByteArray(",,,,,\r"));
+        QCOMPARE(lines.at(2 * written), QByteArray(",,,,,\r"));
+    } else {
+        const QJsonObject book = runDump(QStringLiteral("dump_xlsx.py"), path);
+        QVERIFY2(!book.isEmpty(), "openpyxl could not read the workbook");
+        QCOMPARE(book.value("rows").toInt(), 1 + written);
     }
 }
 
