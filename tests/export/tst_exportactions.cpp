@@ -630,6 +630,7 @@ void TestExportActions::longImportShowsProgress()
     const QStringList before = itemNames();
     ItemData *active = w->activeItem;
     const QStringList children = childProcesses();
+    w->recording = true;
     {
         // Cancelled: no item, no message, the window as it was, and no
         // reader process left behind.
@@ -643,6 +644,7 @@ void TestExportActions::longImportShowsProgress()
         QVERIFY(watcher.cancelledAt() >= cancelAt);
         QCOMPARE(itemNames(), before);
         QCOMPARE(w->activeItem, active);
+        QVERIFY(w->recording);
         QVERIFY(w->ui->tvItems->isEnabled());
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(childProcesses(), children);
