@@ -462,7 +462,9 @@ void XlsSheetReader::readFromChild()
             return;
         break; // the end of the answer, or a pipe that failed
     }
-    delete notifier;
+    // Still delivering this signal, the notifier goes once it is done.
+    notifier->setEnabled(false);
+    notifier->deleteLater();
     notifier = nullptr;
     ::close(pipeFd);
     pipeFd = -1;
