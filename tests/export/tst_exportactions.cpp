@@ -182,6 +182,8 @@ private slots:
     void csvImportFailures();
     void longExportShowsProgress_data();
     void longExportShowsProgress();
+    void longImportCancels_data();
+    void longImportCancels();
     void longImportShowsProgress_data();
     void longImportShowsProgress();
 
@@ -608,47 +610,61 @@ QString TestExportActions::longTableFile(const QString &suffix)
     return XlsWriter::write(path, XlsWriter::readingColumns(), model) == XlsWriter::Result::Ok ? path : QString();
 }
 
-void TestExportActions::longImportShowsProgress_data()
+void TestExportActions::longImportCancels_data()
 {
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<double>("cancelAt"); // share of the bar
-    // Reading the file takes the first three quarters of the bar for a CSV
-    // and nearly all of it for an .xls; building the readings the rest.
-    QTest::newRow("csv, cancelled while reading") << "csv" << 0.0;
-    QTest::newRow("csv, cancelled while building the readings") << "csv" << 0.9;
-    QTest::newRow("xls, cancelled while reading") << "xls" << 0.0;
-    QTest::newRow("xls, cancelled while building the readings") << "xls" << 0.97;
+    // Reading a CSV takes the first three quarters of the bar, building the
+    // readings the rest; the .xls reading is cancelled in its child process.
+    QTest::newRow("csv, while reading") << "csv" << 0.0;
+    QTest::newRow("csv, while building the readings") << "csv" << 0.9;
+    QTest::newRow("xls, while reading") << "xls" << 0.0;
 }
 
-void TestExportActions::longImportShowsProgress()
+void TestExportActions::longImportCancels()
 {
     QFETCH(QString, suffix);
     QFETCH(double, cancelAt);
     const QString path = longTableFile(suffix);
     QVERIFY(!path.isEmpty());
-    w->m_tempUnitText = QString(QChar(0x2103));
     const QStringList before = itemNames();
     ItemData *active = w->activeItem;
     const QStringList children = childProcesses();
     w->recording = true;
-    {
-        // Cancelled: no item, no message, the window as it was, and no
-        // reader process left behind.
-        ProgressWatcher watcher(true, cancelAt);
-        ModalDriver driver({answerFile(path)});
-        driver.letRun(isProgressDialog);
-        w->on_actionImport_triggered();
-        QCOMPARE(driver.remaining(), 0);
-        QCOMPARE(driver.unexpected(), 0);
-        QCOMPARE(watcher.shown(), 1);
-        QVERIFY(watcher.cancelledAt() >= cancelAt);
-        QCOMPARE(itemNames(), before);
-        QCOMPARE(w->activeItem, active);
-        QVERIFY(w->recording);
-        QVERIFY(w->ui->tvItems->isEnabled());
-        QVERIFY(!QApplication::overrideCursor());
-        QCOMPARE(childProcesses(), children);
-    }
+
+    // No item, no message, the window as it was, no reader process left.
+    ProgressWatcher watcher(true, cancelAt);
+    ModalDriver driver({answerFile(path)});
+    driver.letRun(isProgressDialog);
+    w->on_actionImport_triggered();
+    QCOMPARE(driver.remaining(), 0);
+    QCOMPARE(driver.unexpected(), 0);
+    QCOMPARE(watcher.shown(), 1);
+    QVERIFY(watcher.cancelledAt() >= cancelAt);
+    QCOMPARE(itemNames(), before);
+    QCOMPARE(w->activeItem, active);
+    QVERIFY(w->recording);
+    QVERIFY(w->ui->tvItems->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(childProcesses(), children);
+}
+
+void TestExportActions::longImportShowsProgress_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QDateTime>("lastTime");
+    QTest::newRow("csv") << "csv" << QDateTime(QDate(2024, 3, 1), QTime(12, 0, 0)).addSecs(59999);
+    QTest::newRow("xls") << "xls" << SampleReadingModel::timeOf(59999);
+}
+
+void TestExportActions::longImportShowsProgress()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QDateTime, lastTime);
+    const QString path = longTableFile(suffix);
+    QVERIFY(!path.isEmpty());
+    w->m_tempUnitText = QString(QChar(0x2103));
+    const QStringList children = childProcesses();
     ProgressWatcher watcher(false);
     QString message;
     runImport(path, &message);
@@ -657,6 +673,7 @@ void TestExportActions::longImportShowsProgress()
     QCOMPARE(w->activeItem->name(), QStringLiteral("Import1"));
     QCOMPARE(w->dataModel->rowCount(), 60000);
     QCOMPARE(w->dataModel->index(59999, 0).data().toInt(), 60000);
+    QCOMPARE(w->dataModel->index(59999, 1).data().toString(), lastTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     QCOMPARE(childProcesses(), children);
 }
 
