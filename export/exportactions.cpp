@@ -29,9 +29,12 @@ namespace {
 const QString xlsFilter = QStringLiteral("Excel File(*.xls)");
 // One filter for both readable kinds, so neither hides the other.
 const QString importFilter = QStringLiteral("Table File(*.xls *.csv)");
-// A CSV line of this program is about 45 bytes, an .xls row about 150.
+// A CSV line of this program is about 45 bytes. An .xls row of a
+// spreadsheet program, its texts shared, about 110; this program's own take
+// 150 and so show progress from fewer rows, which the seconds libfreexl
+// spends on them deserve.
 constexpr qint64 csvBytesPerRow = 45;
-constexpr qint64 xlsBytesPerRow = 150;
+constexpr qint64 xlsBytesPerRow = 110;
 // The share of an import's bar that reading the file takes; building the
 // readings takes the rest. libfreexl spends seconds on a full sheet, the CSV
 // reader about three times as long as the building.
