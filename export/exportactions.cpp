@@ -17,6 +17,7 @@
 #include "ui_widget.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -28,8 +29,17 @@ namespace {
 const QString xlsFilter = QStringLiteral("Excel File(*.xls)");
 // One filter for both readable kinds, so neither hides the other.
 const QString importFilter = QStringLiteral("Table File(*.xls *.csv)");
-// A CSV line of this program is about 45 bytes.
+// A CSV line of this program is about 45 bytes. An .xls row of a
+// spreadsheet program, its texts shared, about 110; this program's own take
+// 150 and so show progress from fewer rows, which the seconds libfreexl
+// spends on them deserve.
 constexpr qint64 csvBytesPerRow = 45;
+constexpr qint64 xlsBytesPerRow = 110;
+// The share of an import's bar that reading the file takes; building the
+// readings takes the rest. libfreexl spends seconds on a full sheet, the CSV
+// reader about three times as long as the building.
+constexpr double csvReadShare = 0.75;
+constexpr double xlsReadShare = 0.95;
 
 // The wait cursor goes on every way out of an operation.
 class WaitCursor
@@ -78,6 +88,72 @@ QString askSaveFileName(QWidget *parent, const QString &caption, const QString &
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
+}
+
+// The rows of an import file; `cancelled` when the user stopped the reading.
+struct ImportFile
+{
+    bool isTable = false;
+    bool cancelled = false;
+    ImportedRows rows;
+};
+
+ImportFile readCsv(const QString &fileName, TaskProgress &progress)
+{
+    CsvImport csv = importCsv(fileName, [&progress](qint64 done, qint64) { return progress.advance(done); });
+    ImportFile file;
+    file.isTable = csv.ok;
+    file.cancelled = csv.cancelled;
+    file.rows.readings = std::move(csv.readings);
+    file.rows.shortRow = csv.failed;
+    return file;
+}
+
+ImportFile readXls(const QString &fileName, TaskProgress &progress)
+{
+    ImportFile file;
+    XlsSheetReader reader;
+    QEventLoop loop;
+    QObject::connect(&reader, &XlsSheetReader::progress, &loop, [&](qint64 done, qint64) {
+        if (!progress.advance(done))
+            loop.quit();
+    });
+    QObject::connect(&reader, &XlsSheetReader::finished, &loop, &QEventLoop::quit);
+    reader.start(fileName);
+    // Without a dialog to cancel with, the window takes no input meanwhile,
+    // as when the reading blocked; it still repaints.
+    loop.exec(progress.shown() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    // Cancelled, or the loop ended by the application quitting.
+    if (reader.isRunning()) {
+        reader.cancel();
+        file.cancelled = true;
+        return file;
+    }
+    file.isTable = reader.sheet().ok;
+    if (file.isTable)
+        file.rows = parseImportedRows(reader.sheet().rows);
+    return file;
+}
+
+// The readings of the imported rows as the logger makes them; false when
+// the user cancelled.
+bool buildReadings(IMyDmm *dmm, const QVector<ImportedReading> &rows, TaskProgress &progress,
+                   std::vector<Reading> *readings)
+{
+    readings->reserve(size_t(rows.size()));
+    for (const ImportedReading &values : rows) {
+        if (readings->size() % TableExport::progressEvery == 0 && !progress.advance(qint64(readings->size())))
+            return false;
+        Reading reading;
+        reading.storeNo = values.storeNo;
+        reading.setDisplayTime(values.time);
+        reading.setValue(QuantityTemperature, dmm->makeValue(values.temperature, QuantityTemperature, 0));
+        reading.setValue(QuantityHumidity, dmm->makeValue(values.humidity, QuantityHumidity, 0));
+        reading.setValue(QuantityDewPoint, dmm->makeValue(values.dewPoint, QuantityDewPoint, 0));
+        reading.setValue(QuantityWetBulb, dmm->makeValue(values.wetBulb, QuantityWetBulb, 0));
+        readings->push_back(reading);
+    }
+    return true;
 }
 
 } // namespace
@@ -192,11 +268,9 @@ void Widget::exportXls()
     if (fileName.isEmpty())
         return;
     const XlsTextSheet summary = SummaryReport::xlsSheet(exportedSummary());
-    if (XlsWriter::write(fileName, XlsWriter::readingColumns(), *dataModel, nullptr, {summary})
-        == XlsWriter::Result::Ok)
-        inform(this, tr("The datas is exported successfully."));
-    else
-        inform(this, tr("The datas is exported failed."));
+    TaskProgress progress(this, tr("Exporting the readings..."), dataModel->rowCount(), TaskProgress::rowThreshold);
+    reportTableExport(XlsWriter::write(fileName, XlsWriter::readingColumns(), *dataModel, nullptr, {summary},
+                                       [&progress](int rows) { return progress.advance(rows); }));
 }
 
 void Widget::exportXlsx()
@@ -262,31 +336,29 @@ void Widget::importXls()
         return;
 
     ui->tvItems->setEnabled(false);
-    ImportedRows imported;
-    bool isTable = false;
-    if (QFileInfo(fileName).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) {
-        TaskProgress progress(this, tr("Importing the readings..."), QFileInfo(fileName).size(),
-                              TaskProgress::rowThreshold * csvBytesPerRow);
-        CsvImport csv = importCsv(fileName, [&progress](qint64 done, qint64) { return progress.advance(done); });
-        if (csv.cancelled) {
-            ui->tvItems->setEnabled(true);
-            return;
+    ImportFile imported;
+    std::vector<Reading> readings;
+    {
+        WaitCursor wait;
+        const bool csv = QFileInfo(fileName).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+        const qint64 size = QFileInfo(fileName).size();
+        TaskProgress progress(this, tr("Importing the readings..."), size,
+                              TaskProgress::rowThreshold * (csv ? csvBytesPerRow : xlsBytesPerRow));
+        progress.beginStage(size, csv ? csvReadShare : xlsReadShare);
+        imported = csv ? readCsv(fileName, progress) : readXls(fileName, progress);
+        if (!imported.cancelled && imported.isTable && myDmm()) {
+            progress.beginStage(imported.rows.readings.size(), 1.0);
+            imported.cancelled = !buildReadings(myDmm(), imported.rows.readings, progress, &readings);
+            imported.rows.readings = {};
         }
-        isTable = csv.ok;
-        imported.readings = std::move(csv.readings);
-        imported.shortRow = csv.failed;
-    } else {
-        XlsSheet sheet;
-        {
-            WaitCursor wait;
-            sheet = XlsReader::readFirstSheet(fileName);
-        }
-        isTable = sheet.ok;
-        if (isTable)
-            imported = parseImportedRows(sheet.rows);
+    }
+    // A cancelled import leaves the window as it was.
+    if (imported.cancelled) {
+        ui->tvItems->setEnabled(true);
+        return;
     }
     // A file that is not a table leaves no empty item behind.
-    if (!isTable || !myDmm()) {
+    if (!imported.isTable || !myDmm()) {
         ui->tvItems->setEnabled(true);
         inform(this, tr("The datas is imported failed."));
         return;
@@ -304,22 +376,14 @@ void Widget::importXls()
     }
     newItem(QStringLiteral("Import%1").arg(imports + 1), ItemData::ImportItem);
 
-    IMyDmm *dmm = myDmm();
-    for (const ImportedReading &values : imported.readings) {
-        Reading reading;
-        reading.storeNo = values.storeNo;
-        reading.setDisplayTime(values.time);
-        reading.setValue(QuantityTemperature, dmm->makeValue(values.temperature, QuantityTemperature, 0));
-        reading.setValue(QuantityHumidity, dmm->makeValue(values.humidity, QuantityHumidity, 0));
-        reading.setValue(QuantityDewPoint, dmm->makeValue(values.dewPoint, QuantityDewPoint, 0));
-        reading.setValue(QuantityWetBulb, dmm->makeValue(values.wetBulb, QuantityWetBulb, 0));
+    for (const Reading &reading : readings) {
         activeItem->append(reading);
         journalReading(activeItem, reading);
         updateStatistics(activeItem, reading);
     }
-    if (!imported.shortRow)
+    if (!imported.rows.shortRow)
         updateStatTable();
     ui->tvItems->setEnabled(true);
     rebuildViews();
-    inform(this, imported.shortRow ? tr("The datas is imported failed.") : tr("The data is imported successfully."));
+    inform(this, imported.rows.shortRow ? tr("The datas is imported failed.") : tr("The data is imported successfully."));
 }

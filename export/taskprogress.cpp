@@ -9,6 +9,7 @@ constexpr int steps = 1000;
 
 TaskProgress::TaskProgress(QWidget *parent, const QString &label, qint64 total, qint64 threshold)
     : total(qMax<qint64>(total, 1))
+    , stageEnd(steps)
 {
     if (total <= threshold)
         return;
@@ -32,11 +33,20 @@ TaskProgress::~TaskProgress()
         QApplication::restoreOverrideCursor();
 }
 
+void TaskProgress::beginStage(qint64 stageTotal, double end)
+{
+    stageStart = nextStageStart;
+    stageEnd = qMax(stageStart, int(qBound(0.0, end, 1.0) * steps));
+    nextStageStart = stageEnd;
+    total = qMax<qint64>(stageTotal, 1);
+}
+
 bool TaskProgress::advance(qint64 done)
 {
     if (!dialog)
         return true;
-    dialog->setValue(int(qBound<qint64>(0, done * steps / total, steps)));
+    const qint64 span = stageEnd - stageStart;
+    dialog->setValue(stageStart + int(qBound<qint64>(0, done * span / total, span)));
     QCoreApplication::processEvents();
     return !dialog->wasCanceled();
 }

@@ -1,9 +1,10 @@
 #include "xlsreader.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
 
 #include <freexl.h>
 
@@ -11,7 +12,7 @@
 #include <cstring>
 
 #ifdef Q_OS_UNIX
-#include <poll.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -356,75 +357,176 @@ bool writeAll(int fd, const QByteArray &bytes)
     ::_exit(written ? 0 : 1);
 }
 
-XlsSheet readInChild(const QString &path)
+// The bytes the child has read so far: libfreexl reads the file once, at an
+// even pace, while it opens it. 0 where /proc tells nothing.
+qint64 bytesReadBy(pid_t child)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return readInProcess(path);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return readInProcess(path);
-    }
-    if (child == 0) {
-        ::close(fds[0]);
-        runChild(fds[1], path);
-    }
-    ::close(fds[1]);
-
-    QByteArray bytes;
-    bool timedOut = false;
-    QElapsedTimer clock;
-    clock.start();
-    const int deadline = deadlineMsFor(path);
-    char buffer[65536];
-    for (;;) {
-        const qint64 left = deadline - clock.elapsed();
-        if (left <= 0) {
-            timedOut = true;
-            break;
-        }
-        pollfd p{fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, int(left));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0) {
-            timedOut = ready == 0;
-            break;
-        }
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        bytes.append(buffer, int(n));
-    }
-    ::close(fds[0]);
-    if (timedOut)
-        ::kill(child, SIGKILL);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (timedOut)
-        return failure(QStringLiteral("Reading the workbook took too long."));
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return failure(QStringLiteral("The workbook is damaged: the reader stopped on it."));
-    return decodeSheet(bytes);
+    QFile io(QStringLiteral("/proc/%1/io").arg(child));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = io.readAll();
+    const QByteArray key("rchar: ");
+    const int at = text.indexOf(key);
+    if (at < 0)
+        return 0;
+    const int end = text.indexOf('\n', at);
+    return text.mid(at + key.size(), end < 0 ? -1 : end - at - key.size()).toLongLong();
 }
 #endif
 
+constexpr int progressIntervalMs = 100;
+
 } // namespace
+
+XlsSheetReader::XlsSheetReader(QObject *parent) : QObject(parent)
+{
+    ticker.setInterval(progressIntervalMs);
+    deadline.setSingleShot(true);
+#ifdef Q_OS_UNIX
+    connect(&ticker, &QTimer::timeout, this,
+            [this] { emit progress(qMin(bytesReadBy(pid_t(child)), fileSize), fileSize); });
+    connect(&deadline, &QTimer::timeout, this, [this] {
+        stopChild();
+        finish(failure(QStringLiteral("Reading the workbook took too long.")));
+    });
+#endif
+}
+
+XlsSheetReader::~XlsSheetReader()
+{
+    cancel();
+}
+
+void XlsSheetReader::start(const QString &path)
+{
+    cancel();
+    running = true;
+    result = XlsSheet();
+    fileSize = QFileInfo(path).size();
+#ifdef Q_OS_UNIX
+    int fds[2];
+    if (::pipe(fds) == 0) {
+        const pid_t forked = ::fork();
+        if (forked == 0) {
+            ::close(fds[0]);
+            runChild(fds[1], path);
+        }
+        ::close(fds[1]);
+        if (forked > 0) {
+            child = forked;
+            pipeFd = fds[0];
+            ::fcntl(pipeFd, F_SETFL, ::fcntl(pipeFd, F_GETFL) | O_NONBLOCK);
+            notifier = new QSocketNotifier(pipeFd, QSocketNotifier::Read, this);
+            connect(notifier, &QSocketNotifier::activated, this, &XlsSheetReader::readFromChild);
+            received.clear();
+            ticker.start();
+            deadline.start(deadlineMsFor(path));
+            return;
+        }
+        ::close(fds[0]);
+    }
+#endif
+    // No child process to be had: the library runs here.
+    const XlsSheet sheet = readInProcess(path);
+    QTimer::singleShot(0, this, [this, sheet] { finish(sheet); });
+}
+
+void XlsSheetReader::cancel()
+{
+    stopChild();
+    running = false;
+}
+
+void XlsSheetReader::finish(const XlsSheet &sheet)
+{
+    if (!running)
+        return;
+    running = false;
+    result = sheet;
+    emit finished();
+}
+
+#ifdef Q_OS_UNIX
+void XlsSheetReader::readFromChild()
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(pipeFd, buffer, sizeof buffer);
+        if (n > 0) {
+            received.append(buffer, int(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN)
+            return;
+        break; // the end of the answer, or a pipe that failed
+    }
+    // Still delivering this signal, the notifier goes once it is done.
+    notifier->setEnabled(false);
+    notifier->deleteLater();
+    notifier = nullptr;
+    ::close(pipeFd);
+    pipeFd = -1;
+    reapChild();
+}
+
+void XlsSheetReader::reapChild()
+{
+    if (child <= 0)
+        return;
+    int status = 0;
+    const pid_t done = ::waitpid(pid_t(child), &status, WNOHANG);
+    if (done == 0) {
+        // The pipe closes as the child exits; it is gone a moment later.
+        QTimer::singleShot(1, this, &XlsSheetReader::reapChild);
+        return;
+    }
+    child = 0;
+    ticker.stop();
+    deadline.stop();
+    const QByteArray bytes = std::move(received);
+    received.clear();
+    if (done < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        finish(failure(QStringLiteral("The workbook is damaged: the reader stopped on it.")));
+    else
+        finish(decodeSheet(bytes));
+}
+
+void XlsSheetReader::stopChild()
+{
+    ticker.stop();
+    deadline.stop();
+    delete notifier;
+    notifier = nullptr;
+    if (pipeFd >= 0)
+        ::close(pipeFd);
+    pipeFd = -1;
+    received.clear();
+    if (child <= 0)
+        return;
+    ::kill(pid_t(child), SIGKILL);
+    // A killed child is gone at once; waiting for it leaves no zombie.
+    while (::waitpid(pid_t(child), nullptr, 0) < 0 && errno == EINTR) {
+    }
+    child = 0;
+}
+#else
+void XlsSheetReader::readFromChild() {}
+void XlsSheetReader::reapChild() {}
+void XlsSheetReader::stopChild() {}
+#endif
 
 namespace XlsReader {
 
 XlsSheet readFirstSheet(const QString &path)
 {
-#ifdef Q_OS_UNIX
-    return readInChild(path);
-#else
-    return readInProcess(path);
-#endif
+    XlsSheetReader reader;
+    QEventLoop loop;
+    QObject::connect(&reader, &XlsSheetReader::finished, &loop, &QEventLoop::quit);
+    reader.start(path);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return reader.sheet();
 }
 
 } // namespace XlsReader

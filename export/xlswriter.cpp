@@ -392,6 +392,54 @@ void writeSheet(Biff &b, const SheetCells &sheet, bool selected)
     writeEof(b);
 }
 
+// The workbook in `bytes`, or false when `progress` cancelled it.
+bool buildWorkbook(const QList<XlsColumn> &columns, const QAbstractItemModel &model,
+                   const QList<XlsTextSheet> &textSheets, const TableExport::Progress &progress, QByteArray *bytes)
+{
+    const int rows = qMin(model.rowCount(), XlsWriter::maxDataRows);
+    const int cols = columns.size();
+
+    // Cells first, so that the column widths are known before they are written.
+    SheetCells readings;
+    readings.rows = rows + 1;
+    readings.cells.resize(cols * (rows + 1));
+    readings.widths.fill(0, cols);
+    for (int c = 0; c < cols; ++c) {
+        Cell &cell = readings.cells[c];
+        cell.type = Cell::Label;
+        cell.text = columns.at(c).title;
+        readings.widths[c] = cell.text.size();
+        readings.kinds.append(columns.at(c).kind);
+    }
+    for (int r = 0; r < rows; ++r) {
+        // Reading the model's display texts is most of the export's time.
+        if (progress && r % TableExport::progressEvery == 0 && !progress(r))
+            return false;
+        for (int c = 0; c < cols; ++c) {
+            Cell &cell = readings.cells[(r + 1) * cols + c];
+            cell = makeCell(model.data(model.index(r, c), Qt::DisplayRole), columns.at(c).kind);
+            readings.widths[c] = qMax(readings.widths[c], displayChars(cell));
+        }
+    }
+
+    QStringList sheetNames{QStringLiteral("Sheet1")};
+    for (const XlsTextSheet &sheet : textSheets)
+        sheetNames << sheet.name;
+
+    Biff b;
+    b.bytes.reserve(1024 + (rows + 1) * (20 + cols * 40));
+    QVector<int> sheetOffsetPos;
+    writeGlobals(b, sheetNames, &sheetOffsetPos);
+    qToLittleEndian(quint32(b.bytes.size()), b.bytes.data() + sheetOffsetPos.at(0));
+    writeSheet(b, readings, true);
+    for (int i = 0; i < textSheets.size(); ++i) {
+        qToLittleEndian(quint32(b.bytes.size()), b.bytes.data() + sheetOffsetPos.at(i + 1));
+        writeSheet(b, textCells(textSheets.at(i).rows), false);
+    }
+    *bytes = CompoundFile::wrapStream(QStringLiteral("Workbook"), b.bytes);
+    return true;
+}
+
 } // namespace
 
 namespace XlsWriter {
@@ -435,48 +483,13 @@ double excelSerial(const QDateTime &moment)
 QByteArray workbook(const QList<XlsColumn> &columns, const QAbstractItemModel &model,
                     const QList<XlsTextSheet> &textSheets)
 {
-    const int rows = qMin(model.rowCount(), maxDataRows);
-    const int cols = columns.size();
-
-    // Cells first, so that the column widths are known before they are written.
-    SheetCells readings;
-    readings.rows = rows + 1;
-    readings.cells.resize(cols * (rows + 1));
-    readings.widths.fill(0, cols);
-    for (int c = 0; c < cols; ++c) {
-        Cell &cell = readings.cells[c];
-        cell.type = Cell::Label;
-        cell.text = columns.at(c).title;
-        readings.widths[c] = cell.text.size();
-        readings.kinds.append(columns.at(c).kind);
-    }
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            Cell &cell = readings.cells[(r + 1) * cols + c];
-            cell = makeCell(model.data(model.index(r, c), Qt::DisplayRole), columns.at(c).kind);
-            readings.widths[c] = qMax(readings.widths[c], displayChars(cell));
-        }
-    }
-
-    QStringList sheetNames{QStringLiteral("Sheet1")};
-    for (const XlsTextSheet &sheet : textSheets)
-        sheetNames << sheet.name;
-
-    Biff b;
-    b.bytes.reserve(1024 + (rows + 1) * (20 + cols * 40));
-    QVector<int> sheetOffsetPos;
-    writeGlobals(b, sheetNames, &sheetOffsetPos);
-    qToLittleEndian(quint32(b.bytes.size()), b.bytes.data() + sheetOffsetPos.at(0));
-    writeSheet(b, readings, true);
-    for (int i = 0; i < textSheets.size(); ++i) {
-        qToLittleEndian(quint32(b.bytes.size()), b.bytes.data() + sheetOffsetPos.at(i + 1));
-        writeSheet(b, textCells(textSheets.at(i).rows), false);
-    }
-    return CompoundFile::wrapStream(QStringLiteral("Workbook"), b.bytes);
+    QByteArray bytes;
+    buildWorkbook(columns, model, textSheets, {}, &bytes);
+    return bytes;
 }
 
-Result write(const QString &path, const QList<XlsColumn> &columns,
-             const QAbstractItemModel &model, QString *error, const QList<XlsTextSheet> &textSheets)
+Result write(const QString &path, const QList<XlsColumn> &columns, const QAbstractItemModel &model,
+             QString *error, const QList<XlsTextSheet> &textSheets, const TableExport::Progress &progress)
 {
     if (model.rowCount() > maxDataRows) {
         if (error)
@@ -490,7 +503,10 @@ Result write(const QString &path, const QList<XlsColumn> &columns,
             *error = file.errorString();
         return Result::WriteFailed;
     }
-    const QByteArray bytes = workbook(columns, model, textSheets);
+    QByteArray bytes;
+    // Left uncommitted, the temporary file goes with `file`.
+    if (!buildWorkbook(columns, model, textSheets, progress, &bytes))
+        return Result::Cancelled;
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/tableexport.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -41,7 +43,8 @@ namespace XlsWriter {
 constexpr int maxSheetRows = 65536;
 constexpr int maxDataRows = maxSheetRows - 1;
 
-enum class Result { Ok, TooManyRows, WriteFailed };
+// The outcomes of the other table exports; Cancelled when `progress` said stop.
+using Result = TableExport::Result;
 
 // The workbook's bytes; the model must have at most maxDataRows rows. The
 // readings are the first sheet, which is all the import reads.
@@ -49,10 +52,11 @@ QByteArray workbook(const QList<XlsColumn> &columns, const QAbstractItemModel &m
                     const QList<XlsTextSheet> &textSheets = {});
 
 // Replaces `path` only when the whole workbook has been written; an existing
-// file is left as it was on any failure. `error` receives the reason.
+// file is left as it was on any failure or cancel. `error` receives the
+// reason. `progress` is told the readings taken into the sheet so far.
 Result write(const QString &path, const QList<XlsColumn> &columns,
              const QAbstractItemModel &model, QString *error = nullptr,
-             const QList<XlsTextSheet> &textSheets = {});
+             const QList<XlsTextSheet> &textSheets = {}, const TableExport::Progress &progress = {});
 
 // The reading table's six columns as the sheet stores them; the titles stay
 // English whatever the interface language.

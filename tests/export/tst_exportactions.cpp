@@ -3,11 +3,14 @@
 #include "data/tvitemmodel.h"
 #include "export/dlgexport.h"
 #include "export/xlsreader.h"
+#include "export/xlswriter.h"
 #include "modaldriver.h"
+#include "samplereadingmodel.h"
 #include "ui_widget.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QStandardItem>
@@ -59,14 +62,20 @@ ModalDriver::Step readMessage(QString *text)
 }
 
 // Sees every progress dialog as it is shown and, when told to, presses its
-// Cancel before the work behind it goes on.
+// Cancel once the bar has reached `cancelAt` (a share of the bar, 0 to 1)
+// before the work behind it goes on.
 class ProgressWatcher : public QObject
 {
 public:
-    explicit ProgressWatcher(bool cancel) : cancel(cancel) { qApp->installEventFilter(this); }
+    explicit ProgressWatcher(bool cancel, double cancelAt = 0) : cancel(cancel), cancelAt(cancelAt)
+    {
+        qApp->installEventFilter(this);
+    }
     ~ProgressWatcher() override { qApp->removeEventFilter(this); }
 
     int shown() const { return dialogs.size(); }
+    // The share of the bar at which Cancel was pressed, -1 before.
+    double cancelledAt() const { return pressedAt; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -74,16 +83,45 @@ protected:
         auto *dialog = qobject_cast<QProgressDialog *>(watched);
         if (dialog && event->type() == QEvent::Show && !dialogs.contains(dialog)) {
             dialogs << dialog;
-            if (cancel)
-                QMetaObject::invokeMethod(dialog, "cancel", Qt::QueuedConnection);
+            if (cancel) {
+                // cancelledAt() stays -1 for a dialog without a bar.
+                if (auto *bar = dialog->findChild<QProgressBar *>()) {
+                    pressWhenReached(dialog, bar->value(), bar->maximum());
+                    connect(bar, &QProgressBar::valueChanged, dialog,
+                            [this, dialog, bar](int value) { pressWhenReached(dialog, value, bar->maximum()); });
+                }
+            }
         }
         return false;
     }
 
 private:
+    void pressWhenReached(QProgressDialog *dialog, int value, int maximum)
+    {
+        if (pressedAt >= 0 || value < cancelAt * maximum)
+            return;
+        pressedAt = double(value) / maximum;
+        QMetaObject::invokeMethod(dialog, "cancel", Qt::QueuedConnection);
+    }
+
     bool cancel;
+    double cancelAt;
+    double pressedAt = -1;
     QList<QObject *> dialogs;
 };
+
+// The processes this one has started and not yet reaped.
+QStringList childProcesses()
+{
+    QStringList children;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile list(tasks.filePath(task + QStringLiteral("/children")));
+        if (list.open(QIODevice::ReadOnly))
+            children << QString::fromLatin1(list.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    return children;
+}
 
 bool isProgressDialog(QWidget *modal)
 {
@@ -144,7 +182,10 @@ private slots:
     void csvImportFailures();
     void longExportShowsProgress_data();
     void longExportShowsProgress();
-    void longCsvImportShowsProgress();
+    void longImportCancels_data();
+    void longImportCancels();
+    void longImportShowsProgress_data();
+    void longImportShowsProgress();
 
 private:
     void runExport(const QList<ModalDriver::Step> &steps);
@@ -152,6 +193,7 @@ private:
     QString writeCsv(const QString &name, const QByteArray &bytes);
     QStringList itemNames() const;
     QStringList tableRow(int row) const;
+    QString longTableFile(const QString &suffix);
 
     std::unique_ptr<Widget> w;
     QTemporaryDir dir;
@@ -521,6 +563,7 @@ void TestExportActions::longExportShowsProgress_data()
 {
     QTest::addColumn<QByteArray>("radio");
     QTest::addColumn<QString>("name");
+    QTest::newRow("xls") << QByteArray("rbTable") << "long.xls";
     QTest::newRow("csv") << QByteArray("rbCsv") << "long.csv";
     QTest::newRow("xlsx") << QByteArray("rbXlsx") << "long.xlsx";
 }
@@ -536,13 +579,15 @@ void TestExportActions::longExportShowsProgress()
         w->activeItem->append(reading);
     }
     w->dataModel->appendReadings();
-    const QString path = dir.filePath(name);
+    QTemporaryDir target;
+    const QString path = target.filePath(name);
     {
-        // Cancelled: no file and no message.
+        // Cancelled: no file, no temporary one, and no message.
         ProgressWatcher watcher(true);
         runExport({choose(radio.constData()), answerFile(path)});
         QCOMPARE(watcher.shown(), 1);
-        QVERIFY(!QFile::exists(path));
+        QVERIFY(watcher.cancelledAt() >= 0);
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
     {
         ProgressWatcher watcher(false);
@@ -554,28 +599,82 @@ void TestExportActions::longExportShowsProgress()
     }
 }
 
-void TestExportActions::longCsvImportShowsProgress()
+QString TestExportActions::longTableFile(const QString &suffix)
 {
-    const QString path = writeCsv(QStringLiteral("long.csv"), csvOfRows(60000));
+    const QString path = dir.filePath(QStringLiteral("long.") + suffix);
+    if (QFile::exists(path))
+        return path;
+    if (suffix == QLatin1String("csv"))
+        return writeCsv(QStringLiteral("long.csv"), csvOfRows(60000));
+    SampleReadingModel model(60000);
+    return XlsWriter::write(path, XlsWriter::readingColumns(), model) == XlsWriter::Result::Ok ? path : QString();
+}
+
+void TestExportActions::longImportCancels_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<double>("cancelAt"); // share of the bar
+    // Reading a CSV takes the first three quarters of the bar, building the
+    // readings the rest; the .xls reading is cancelled in its child process.
+    QTest::newRow("csv, while reading") << "csv" << 0.0;
+    QTest::newRow("csv, while building the readings") << "csv" << 0.9;
+    QTest::newRow("xls, while reading") << "xls" << 0.0;
+}
+
+void TestExportActions::longImportCancels()
+{
+    QFETCH(QString, suffix);
+    QFETCH(double, cancelAt);
+    const QString path = longTableFile(suffix);
+    QVERIFY(!path.isEmpty());
     const QStringList before = itemNames();
-    {
-        // Cancelled: no item and no message.
-        ProgressWatcher watcher(true);
-        ModalDriver driver({answerFile(path)});
-        driver.letRun(isProgressDialog);
-        w->on_actionImport_triggered();
-        QCOMPARE(driver.remaining(), 0);
-        QCOMPARE(driver.unexpected(), 0);
-        QCOMPARE(watcher.shown(), 1);
-        QCOMPARE(itemNames(), before);
-        QVERIFY(w->ui->tvItems->isEnabled());
-    }
+    ItemData *active = w->activeItem;
+    const QStringList children = childProcesses();
+    w->recording = true;
+
+    // No item, no message, the window as it was, no reader process left.
+    ProgressWatcher watcher(true, cancelAt);
+    ModalDriver driver({answerFile(path)});
+    driver.letRun(isProgressDialog);
+    w->on_actionImport_triggered();
+    QCOMPARE(driver.remaining(), 0);
+    QCOMPARE(driver.unexpected(), 0);
+    QCOMPARE(watcher.shown(), 1);
+    QVERIFY(watcher.cancelledAt() >= cancelAt);
+    QCOMPARE(itemNames(), before);
+    QCOMPARE(w->activeItem, active);
+    QVERIFY(w->recording);
+    QVERIFY(w->ui->tvItems->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(childProcesses(), children);
+}
+
+void TestExportActions::longImportShowsProgress_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QDateTime>("lastTime");
+    QTest::newRow("csv") << "csv" << QDateTime(QDate(2024, 3, 1), QTime(12, 0, 0)).addSecs(59999);
+    QTest::newRow("xls") << "xls" << SampleReadingModel::timeOf(59999);
+}
+
+void TestExportActions::longImportShowsProgress()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QDateTime, lastTime);
+    const QString path = longTableFile(suffix);
+    QVERIFY(!path.isEmpty());
+    w->m_tempUnitText = QString(QChar(0x2103));
+    const QStringList children = childProcesses();
     ProgressWatcher watcher(false);
     QString message;
     runImport(path, &message);
     QCOMPARE(watcher.shown(), 1);
     QCOMPARE(message, QStringLiteral("The data is imported successfully."));
+    QCOMPARE(w->activeItem->name(), QStringLiteral("Import1"));
     QCOMPARE(w->dataModel->rowCount(), 60000);
+    QCOMPARE(w->dataModel->index(59999, 0).data().toInt(), 60000);
+    QCOMPARE(w->dataModel->index(59999, 1).data().toString(), lastTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    QCOMPARE(childProcesses(), children);
 }
 
 QTEST_MAIN(TestExportActions)

@@ -63,6 +63,7 @@ private slots:
     void unreadableFilesFail_data();
     void unreadableFilesFail();
     void tooManyRowsWritesNothing();
+    void cancelledWriteLeavesFileAsItWas();
     void unwritablePathFails();
     void serialOfTimeTexts_data();
     void serialOfTimeTexts();
@@ -271,6 +272,25 @@ void TestXlsWorkbook::tooManyRowsWritesNothing()
     QCOMPARE(XlsWriter::write(path, readingColumns, model, &error), XlsWriter::Result::TooManyRows);
     QVERIFY(error.contains(QLatin1String("65536")));
     QCOMPARE(readAll(path), QByteArray("previous content"));
+}
+
+void TestXlsWorkbook::cancelledWriteLeavesFileAsItWas()
+{
+    QTemporaryDir target;
+    const QString path = target.filePath(QStringLiteral("kept.xls"));
+    QVERIFY(writeFile(path, "previous content"));
+
+    SampleReadingModel model(3 * TableExport::progressEvery);
+    QList<int> told;
+    const auto stopAtSecond = [&told](int rows) {
+        told << rows;
+        return told.size() < 2;
+    };
+    QCOMPARE(XlsWriter::write(path, readingColumns, model, nullptr, {}, stopAtSecond), XlsWriter::Result::Cancelled);
+    QCOMPARE(told, (QList<int>{0, TableExport::progressEvery}));
+    QCOMPARE(readAll(path), QByteArray("previous content"));
+    // No temporary file stays beside it.
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.xls")});
 }
 
 void TestXlsWorkbook::unwritablePathFails()

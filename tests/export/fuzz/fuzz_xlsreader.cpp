@@ -5,6 +5,7 @@
 #include "export/xlsreader.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 #include <QtGlobal>
@@ -13,6 +14,13 @@
 #include <cstdint>
 
 #include <unistd.h>
+
+// The reader waits for its child in an event loop, which needs an application.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
