@@ -178,6 +178,9 @@ private:
     void exportXls();
     void exportXlsx();
     void exportCsv();
+    // Runs `write` under a progress dialog for the active item's rows.
+    TableExport::Result withExportProgress(
+        const std::function<TableExport::Result(const TableExport::Progress &)> &write);
     void reportTableExport(TableExport::Result result);
     void exportPdf();
     void importXls();

@@ -268,9 +268,9 @@ void Widget::exportXls()
     if (fileName.isEmpty())
         return;
     const XlsTextSheet summary = SummaryReport::xlsSheet(exportedSummary());
-    TaskProgress progress(this, tr("Exporting the readings..."), dataModel->rowCount(), TaskProgress::rowThreshold);
-    reportTableExport(XlsWriter::write(fileName, XlsWriter::readingColumns(), *dataModel, nullptr, {summary},
-                                       [&progress](int rows) { return progress.advance(rows); }));
+    reportTableExport(withExportProgress([&](const TableExport::Progress &progress) {
+        return XlsWriter::write(fileName, XlsWriter::readingColumns(), *dataModel, nullptr, {summary}, progress);
+    }));
 }
 
 void Widget::exportXlsx()
@@ -285,8 +285,9 @@ void Widget::exportXlsx()
                                              QStringLiteral("Excel Workbook(*.xlsx)"), QStringLiteral("xlsx"));
     if (fileName.isEmpty())
         return;
-    TaskProgress progress(this, tr("Exporting the readings..."), dataModel->rowCount(), TaskProgress::rowThreshold);
-    reportTableExport(XlsxWriter::write(fileName, *dataModel, [&progress](int rows) { return progress.advance(rows); }));
+    reportTableExport(withExportProgress([&](const TableExport::Progress &progress) {
+        return XlsxWriter::write(fileName, *dataModel, progress);
+    }));
 }
 
 void Widget::exportCsv()
@@ -295,8 +296,17 @@ void Widget::exportCsv()
                                              QStringLiteral("CSV File(*.csv)"), QStringLiteral("csv"));
     if (fileName.isEmpty())
         return;
+    reportTableExport(withExportProgress([&](const TableExport::Progress &progress) {
+        return CsvWriter::write(fileName, *dataModel, progress);
+    }));
+}
+
+TableExport::Result Widget::withExportProgress(
+    const std::function<TableExport::Result(const TableExport::Progress &)> &write)
+{
+    // The dialog closes before the result is told.
     TaskProgress progress(this, tr("Exporting the readings..."), dataModel->rowCount(), TaskProgress::rowThreshold);
-    reportTableExport(CsvWriter::write(fileName, *dataModel, [&progress](int rows) { return progress.advance(rows); }));
+    return write([&progress](int rows) { return progress.advance(rows); });
 }
 
 void Widget::reportTableExport(TableExport::Result result)

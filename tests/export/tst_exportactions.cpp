@@ -16,6 +16,7 @@
 #include <QStandardItem>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -592,9 +593,19 @@ void TestExportActions::longExportShowsProgress()
     {
         ProgressWatcher watcher(false);
         QString message;
-        runExport({choose(radio.constData()), answerFile(path), readMessage(&message)});
+        // The result is told once the progress has gone.
+        bool progressAtMessage = true;
+        const ModalDriver::Step readResult = [&](QWidget *modal) {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            progressAtMessage = std::any_of(windows.begin(), windows.end(), [](QWidget *window) {
+                return isProgressDialog(window) && window->isVisible();
+            });
+            readMessage(&message)(modal);
+        };
+        runExport({choose(radio.constData()), answerFile(path), readResult});
         QCOMPARE(watcher.shown(), 1);
         QCOMPARE(message, QStringLiteral("The datas is exported successfully."));
+        QVERIFY(!progressAtMessage);
         QVERIFY(QFileInfo(path).size() > 60000);
     }
 }
