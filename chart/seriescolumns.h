@@ -320,8 +320,12 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
             continue;
         }
         open(k, x, rowOf(valueAt(k)));
-        if (summary && end - k > summary->scanLimit)
+        if (summary && end - k > summary->scanLimit) {
+            // The next column ends about as far on: its pieces there are
+            // fetched from memory while this one is worked out.
+            summary->pyramid->prefetchAround(summary->values, summary->offset + end + (end - k), end - k);
             query(k, end);
+        }
         else
             scan(k, end);
         k = end;

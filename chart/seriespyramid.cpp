@@ -108,3 +108,22 @@ ValueSpan SeriesPyramid::span(const double *values, int a, int b) const
     forEachPiece(values, a, b, [&span](int, int, const ValueSpan &piece) { span.add(piece); });
     return span;
 }
+
+void SeriesPyramid::prefetchAround(const double *values, int k, int length) const
+{
+    if (k >= m_count)
+        return;
+    constexpr int cacheLine = 64;
+    const auto fetch = [](const void *from, const void *to) {
+        for (auto *p = static_cast<const char *>(from); p < static_cast<const char *>(to); p += cacheLine)
+            __builtin_prefetch(p);
+    };
+    // A piece's lone values and each level's blocks lie within a block of
+    // the next level up on either side of k.
+    fetch(values + qMax(0, k - blockSize), values + qMin(m_count, k + blockSize));
+    for (int level = 0; level < int(m_levels.size()) && blockLength(level) <= length; ++level) {
+        const std::vector<ValueSpan> &blocks = m_levels[level];
+        const int block = k >> (blockBits * (level + 1));
+        fetch(blocks.data() + qMax(0, block - blockSize), blocks.data() + qMin(int(blocks.size()), block + blockSize));
+    }
+}

@@ -77,6 +77,12 @@ public:
 
     static int blockLength(int level) { return 1 << (blockBits * (level + 1)); }
 
+    // Asks the processor to fetch what the pieces of ranges of about
+    // `length` values that start or end near index k read, ahead of the
+    // questions: the values and, on each level whose blocks fit such a range,
+    // the blocks next to k. Long series answer from memory, not cache.
+    void prefetchAround(const double *values, int k, int length) const;
+
 private:
     // Level of the largest block starting at k and ending by b, or -1.
     int pieceLevel(int k, int b) const;
