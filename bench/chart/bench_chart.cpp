@@ -28,7 +28,7 @@ QVector<double> makeValues(int count)
     QVector<double> values(count);
     double value = 22;
     for (int k = 0; k < count; ++k) {
-        value += std::sin(k * 0.001) * 0.01 + ((k * 7919) % 13 - 6) * 0.002;
+        value += std::sin(k * 0.001) * 0.01 + ((k * 7919LL) % 13 - 6) * 0.002;
         values[k] = value;
     }
     return values;
