@@ -267,6 +267,23 @@ void TestSeriesColumns::pyramidAnswersLikeAScan()
         }
         QCOMPARE(pyramid.findFirst(values.data(), a, b, spanAbove, above), firstAbove);
         QCOMPARE(pyramid.findLast(values.data(), a, b, spanAbove, above), lastAbove);
+
+        // The pieces tile [a, b) in order, each block whole and aligned, each
+        // with the span of its own values.
+        int next = a;
+        pyramid.forEachPiece(values.data(), a, b, [&](int begin, int level, const ValueSpan &piece) {
+            const int length = level < 0 ? 1 : SeriesPyramid::blockLength(level);
+            QCOMPARE(begin, next);
+            QVERIFY(begin % length == 0 && begin + length <= b);
+            ValueSpan own;
+            for (int k = begin; k < begin + length; ++k)
+                own.add(values[k]);
+            QCOMPARE(piece.hasNumber(), own.hasNumber());
+            if (own.hasNumber())
+                QVERIFY(piece.minimum == own.minimum && piece.maximum == own.maximum);
+            next = begin + length;
+        });
+        QCOMPARE(next, b);
     }
 }
 
