@@ -1,5 +1,6 @@
 // Chart costs that grow with recording time: the full redraw that follows
-// every reading, an indicator move, and the memory one point takes.
+// every reading and its two halves for one series, an indicator move, and the
+// memory one point takes.
 #include "chart/chartline.h"
 #include "chart/chartpoint.h"
 #include "chart/chartpointsource.h"
