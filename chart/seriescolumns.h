@@ -325,9 +325,9 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
             // fetched from memory while this one is worked out.
             summary->pyramid->prefetchAround(summary->values, summary->offset + end + (end - k), end - k);
             query(k, end);
-        }
-        else
+        } else {
             scan(k, end);
+        }
         k = end;
         close();
     }
