@@ -4,6 +4,7 @@
 #include "chart/chartpicking.h"
 #include "chart/chartpoint.h"
 #include "chart/seriescolumns.h"
+#include "chart/seriesstroke.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -443,14 +444,7 @@ void DMMChart::drawSeries(QPainter &painter) const
         summary.offset = qMin(m_view.start, line->values.size());
         SeriesColumns::polyline(available, m_scale.xPixelsPerPoint, m_plotArea.left(), y0,
                                 m_scale.yPixelsPerUnit, valueAt, vertices, &summary);
-        if (vertices.size() == 1) {
-            // A line through one vertex draws nothing: a lone reading shows as a dot.
-            painter.setPen(QPen(line->colour, 3, Qt::SolidLine, Qt::RoundCap));
-            painter.drawPoint(vertices.first());
-        } else {
-            painter.setPen(QPen(line->colour, 1, Qt::SolidLine));
-            painter.drawPolyline(vertices);
-        }
+        SeriesStroke::draw(painter, vertices, line->colour);
         if (line == m_series.first())
             ChartLimits::drawExcursions(painter, m_limits, limitGeometry(), vertices);
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 // Drawing a long series as a polyline through every point costs time in
 // proportion to the points; all points of one pixel column share one x, so a
@@ -75,13 +76,19 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
     const auto isPoint = [&valueAt](int k) { return !std::isnan(valueAt(k)); };
     const auto rowOf = [=](double value) { return ChartScaling::vertexY(value, zeroRow, yPixelsPerUnit); };
 
+    // A question about a run of points: rowsHold(topRow, bottomRow) must tell
+    // exactly whether the numbers of a run whose rows reach from topRow down
+    // to bottomRow include one whose row matches. Rows fall as values rise,
+    // so a span's rows are those of its maximum and minimum.
+    const auto spanHolds = [=](auto rowsHold) {
+        return [=](const ValueSpan &span) { return rowsHold(rowOf(span.maximum), rowOf(span.minimum)); };
+    };
     // Searches over view points [a, b) for the first or last number whose
-    // row matches; blockHolds must tell exactly whether a block's span holds
-    // one. Without a summary, or over few points, a plain scan.
-    const auto first = [&](int a, int b, auto blockHolds, auto rowMatches) {
+    // row matches. Without a summary, or over few points, a plain scan.
+    const auto first = [&](int a, int b, auto rowsHold, auto rowMatches) {
         if (summary && b - a > summary->scanLimit) {
             const int found = summary->pyramid->findFirst(
-                summary->values, summary->offset + a, summary->offset + b, blockHolds,
+                summary->values, summary->offset + a, summary->offset + b, spanHolds(rowsHold),
                 [&](double v) { return rowMatches(rowOf(v)); });
             return found < 0 ? -1 : found - summary->offset;
         }
@@ -91,10 +98,10 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
         }
         return -1;
     };
-    const auto last = [&](int a, int b, auto blockHolds, auto rowMatches) {
+    const auto last = [&](int a, int b, auto rowsHold, auto rowMatches) {
         if (summary && b - a > summary->scanLimit) {
             const int found = summary->pyramid->findLast(
-                summary->values, summary->offset + a, summary->offset + b, blockHolds,
+                summary->values, summary->offset + a, summary->offset + b, spanHolds(rowsHold),
                 [&](double v) { return rowMatches(rowOf(v)); });
             return found < 0 ? -1 : found - summary->offset;
         }
@@ -104,25 +111,97 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
         }
         return -1;
     };
-    const auto anySpan = [](const ValueSpan &) { return true; };
+    const auto anyRows = [](int, int) { return true; };
     const auto anyRow = [](int) { return true; };
-    // A span holds a number on another row than `row` unless all its rows
-    // are `row`; rows fall as values rise, so its ends tell.
-    const auto spanOffRow = [=](int row) {
-        return [=](const ValueSpan &span) { return !(rowOf(span.maximum) == row && rowOf(span.minimum) == row); };
-    };
+    // Rows reaching from top to bottom include another row than `row` unless
+    // both are `row`.
+    const auto offRows = [](int row) { return [row](int top, int bottom) { return top != row || bottom != row; }; };
     const auto offRow = [](int row) { return [row](int r) { return r != row; }; };
     const auto onRow = [](int row) { return [row](int r) { return r == row; }; };
 
+    // A long column's pieces (blocks of the pyramid and lone values, view
+    // indices [begin, end)) with their rows, made once per column: every
+    // question about the column walks them instead of the pyramid.
+    struct Piece
+    {
+        int begin;
+        int end;
+        int level;
+        bool hasNumber;
+        int topRow;
+        int bottomRow;
+    };
+    std::vector<Piece> pieces;
+    const auto describeColumn = [&](int k, int end) {
+        pieces.clear();
+        summary->pyramid->forEachPiece(
+            summary->values, summary->offset + k, summary->offset + end,
+            [&](int begin, int level, const ValueSpan &span) {
+                const int viewBegin = begin - summary->offset;
+                const int length = level < 0 ? 1 : SeriesPyramid::blockLength(level);
+                const bool hasNumber = span.hasNumber();
+                pieces.push_back({viewBegin, viewBegin + length, level, hasNumber,
+                                  hasNumber ? rowOf(span.maximum) : 0, hasNumber ? rowOf(span.minimum) : 0});
+            });
+    };
+    // The block of the pyramid that a piece is, as firstInside takes it.
+    const auto blockOf = [&](const Piece &piece) {
+        const int begin = summary->offset + piece.begin;
+        return piece.level < 0 ? begin : begin >> (SeriesPyramid::blockBits * (piece.level + 1));
+    };
+    // The searches, over [a, b) inside the described column.
+    const auto firstInColumn = [&](int a, int b, auto rowsHold, auto rowMatches) {
+        auto blockHolds = spanHolds(rowsHold);
+        auto valueMatches = [&](double v) { return rowMatches(rowOf(v)); };
+        for (const Piece &piece : pieces) {
+            if (piece.end <= a)
+                continue;
+            if (piece.begin >= b)
+                break;
+            if (!piece.hasNumber || !rowsHold(piece.topRow, piece.bottomRow))
+                continue;
+            if (piece.begin >= a && piece.end <= b) {
+                return summary->pyramid->firstInside(summary->values, piece.level, blockOf(piece), blockHolds,
+                                                     valueMatches) - summary->offset;
+            }
+            // Cut by an end of the range.
+            const int found = first(qMax(a, piece.begin), qMin(b, piece.end), rowsHold, rowMatches);
+            if (found >= 0)
+                return found;
+        }
+        return -1;
+    };
+    const auto lastInColumn = [&](int a, int b, auto rowsHold, auto rowMatches) {
+        auto blockHolds = spanHolds(rowsHold);
+        auto valueMatches = [&](double v) { return rowMatches(rowOf(v)); };
+        for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+            const Piece &piece = *it;
+            if (piece.begin >= b)
+                continue;
+            if (piece.end <= a)
+                break;
+            if (!piece.hasNumber || !rowsHold(piece.topRow, piece.bottomRow))
+                continue;
+            if (piece.begin >= a && piece.end <= b) {
+                return summary->pyramid->lastInside(summary->values, piece.level, blockOf(piece), blockHolds,
+                                                    valueMatches) - summary->offset;
+            }
+            const int found = last(qMax(a, piece.begin), qMin(b, piece.end), rowsHold, rowMatches);
+            if (found >= 0)
+                return found;
+        }
+        return -1;
+    };
+
     // The ends of the line among the points with a number.
-    const int firstPoint = first(0, count, anySpan, anyRow);
+    const int firstPoint = first(0, count, anyRows, anyRow);
     if (firstPoint < 0)
         return;
-    int secondPoint = first(firstPoint + 1, count, anySpan, anyRow);
+    int secondPoint = first(firstPoint + 1, count, anyRows, anyRow);
     if (secondPoint < 0)
         secondPoint = firstPoint;
-    const int lastPoint = last(0, count, anySpan, anyRow);
-    const int beforeLastPoint = last(0, lastPoint, anySpan, anyRow);
+    const int lastPoint = last(0, count, anyRows, anyRow);
+    const int beforeLastPoint = last(0, lastPoint, anyRows, anyRow);
 
     struct Column
     {
@@ -199,51 +278,56 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
     // The same points as the scan, each found as the first or last number
     // of the column [k, end) with some property of its row.
     const auto query = [&](int k, int end) {
+        describeColumn(k, end);
         const int firstRow = column.lastRow;
-        const ValueSpan span = summary->pyramid->span(summary->values, summary->offset + k,
-                                                      summary->offset + end);
-        column.topRow = rowOf(span.maximum);
-        column.bottomRow = rowOf(span.minimum);
+        column.topRow = column.bottomRow = firstRow;
+        for (const Piece &piece : pieces) {
+            if (piece.hasNumber) {
+                column.topRow = qMin(column.topRow, piece.topRow);
+                column.bottomRow = qMax(column.bottomRow, piece.bottomRow);
+            }
+        }
         const int topRow = column.topRow;
         const int bottomRow = column.bottomRow;
-        column.second = first(k + 1, end, spanOffRow(firstRow), offRow(firstRow));
-        column.top = first(k, end, [=](const ValueSpan &s) { return rowOf(s.maximum) == topRow; },
-                           onRow(topRow));
+        column.second = firstInColumn(k + 1, end, offRows(firstRow), offRow(firstRow));
+        column.top = firstInColumn(k, end, [=](int top, int) { return top == topRow; }, onRow(topRow));
         // The first point on the bottom row that another row precedes ...
+        const auto reachesBottom = [=](int, int bottom) { return bottom == bottomRow; };
         int candidate = -1;
-        if (firstRow != bottomRow) {
-            candidate = first(k + 1, end, [=](const ValueSpan &s) { return rowOf(s.minimum) == bottomRow; },
-                              onRow(bottomRow));
-        } else if (column.second >= 0) {
-            candidate = first(column.second + 1, end,
-                              [=](const ValueSpan &s) { return rowOf(s.minimum) == bottomRow; },
-                              onRow(bottomRow));
-        }
+        if (firstRow != bottomRow)
+            candidate = firstInColumn(k + 1, end, reachesBottom, onRow(bottomRow));
+        else if (column.second >= 0)
+            candidate = firstInColumn(column.second + 1, end, reachesBottom, onRow(bottomRow));
         // ... and another row follows.
-        if (candidate >= 0 && first(candidate + 1, end, spanOffRow(bottomRow), offRow(bottomRow)) >= 0)
+        if (candidate >= 0 && firstInColumn(candidate + 1, end, offRows(bottomRow), offRow(bottomRow)) >= 0)
             column.bottomTurn = candidate;
-        column.last = last(k, end, anySpan, anyRow);
+        column.last = lastInColumn(k, end, anyRows, anyRow);
         column.lastRow = rowOf(valueAt(column.last));
-        column.beforeLast = last(k, column.last, spanOffRow(column.lastRow), offRow(column.lastRow));
+        column.beforeLast = lastInColumn(k, column.last, offRows(column.lastRow), offRow(column.lastRow));
         if (column.beforeLast >= 0) {
             const int beforeLastRow = rowOf(valueAt(column.beforeLast));
-            column.twoBeforeLast = last(k, column.beforeLast, spanOffRow(beforeLastRow), offRow(beforeLastRow));
+            column.twoBeforeLast =
+                lastInColumn(k, column.beforeLast, offRows(beforeLastRow), offRow(beforeLastRow));
         }
     };
 
     for (int k = 0; k < count;) {
         const int x = ChartScaling::vertexX(k, xPixelsPerPoint, plotLeft);
         const int end = columnEnd(k, x, count, xPixelsPerPoint, plotLeft);
-        k = first(k, end, anySpan, anyRow);
+        k = first(k, end, anyRows, anyRow);
         if (k < 0) {
             k = end;
             continue;
         }
         open(k, x, rowOf(valueAt(k)));
-        if (summary && end - k > summary->scanLimit)
+        if (summary && end - k > summary->scanLimit) {
+            // The next column ends about as far on: its pieces there are
+            // fetched from memory while this one is worked out.
+            summary->pyramid->prefetchAround(summary->values, summary->offset + end + (end - k), end - k);
             query(k, end);
-        else
+        } else {
             scan(k, end);
+        }
         k = end;
         close();
     }

@@ -1,5 +1,7 @@
 #include "chart/seriespyramid.h"
 
+#include <QtAlgorithms>
+
 #include <algorithm>
 
 namespace {
@@ -24,6 +26,15 @@ ValueSpan blockSpan(const double *values)
         span.maximum = maximum;
     }
     return span;
+}
+
+// The level of the largest block that `aligned` is a multiple of and that
+// fits into `room` (> 0) values, or -1: from the bit counts, not by trying.
+int largestLevel(int aligned, int room)
+{
+    const int alignedBits = aligned == 0 ? 31 : qCountTrailingZeroBits(quint32(aligned));
+    const int roomBits = 31 - qCountLeadingZeroBits(quint32(room));
+    return qMin(alignedBits, roomBits) / SeriesPyramid::blockBits - 1;
 }
 
 } // namespace
@@ -76,39 +87,43 @@ std::size_t SeriesPyramid::bytes() const
 
 int SeriesPyramid::pieceLevel(int k, int b) const
 {
-    int found = -1;
-    for (int level = 0; level < int(m_levels.size()); ++level) {
-        const int length = blockLength(level);
-        if (k % length != 0 || b - k < length || (k >> (blockBits * (level + 1))) >= int(m_levels[level].size()))
-            break;
-        found = level;
-    }
-    return found;
+    int level = qMin(largestLevel(k, b - k), int(m_levels.size()) - 1);
+    // Only complete blocks are kept.
+    while (level >= 0 && (k >> (blockBits * (level + 1))) >= int(m_levels[level].size()))
+        --level;
+    return level;
 }
 
 int SeriesPyramid::pieceLevelEndingAt(int e, int a) const
 {
-    int found = -1;
-    for (int level = 0; level < int(m_levels.size()); ++level) {
-        const int length = blockLength(level);
-        if (e % length != 0 || e - a < length || (e >> (blockBits * (level + 1))) > int(m_levels[level].size()))
-            break;
-        found = level;
-    }
-    return found;
+    int level = qMin(largestLevel(e, e - a), int(m_levels.size()) - 1);
+    while (level >= 0 && (e >> (blockBits * (level + 1))) > int(m_levels[level].size()))
+        --level;
+    return level;
 }
 
 ValueSpan SeriesPyramid::span(const double *values, int a, int b) const
 {
     ValueSpan span;
-    for (int k = a; k < b;) {
-        const int level = pieceLevel(k, b);
-        if (level < 0) {
-            span.add(values[k++]);
-            continue;
-        }
-        span.add(m_levels[level][k >> (blockBits * (level + 1))]);
-        k += blockLength(level);
-    }
+    forEachPiece(values, a, b, [&span](int, int, const ValueSpan &piece) { span.add(piece); });
     return span;
+}
+
+void SeriesPyramid::prefetchAround(const double *values, int k, int length) const
+{
+    if (k >= m_count)
+        return;
+    constexpr int cacheLine = 64;
+    const auto fetch = [](const void *from, const void *to) {
+        for (auto *p = static_cast<const char *>(from); p < static_cast<const char *>(to); p += cacheLine)
+            __builtin_prefetch(p);
+    };
+    // A piece's lone values and each level's blocks lie within a block of
+    // the next level up on either side of k.
+    fetch(values + qMax(0, k - blockSize), values + qMin(m_count, k + blockSize));
+    for (int level = 0; level < int(m_levels.size()) && blockLength(level) <= length; ++level) {
+        const std::vector<ValueSpan> &blocks = m_levels[level];
+        const int block = k >> (blockBits * (level + 1));
+        fetch(blocks.data() + qMax(0, block - blockSize), blocks.data() + qMin(int(blocks.size()), block + blockSize));
+    }
 }

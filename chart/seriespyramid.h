@@ -59,11 +59,15 @@ public:
     int findLast(const double *values, int a, int b, BlockHolds blockHolds,
                  ValueMatches valueMatches) const;
 
-private:
-    // Level of the largest block starting at k and ending by b, or -1.
-    int pieceLevel(int k, int b) const;
-    int pieceLevelEndingAt(int e, int a) const;
-    // Index of the first (last) match inside a block known to hold one.
+    // Hands [a, b) over as its pieces, in order: visit(begin, level, span)
+    // for each largest block of `level` that fits, and level -1 for a lone
+    // value (its span: the value). Several questions about one range walk
+    // these once instead of each walking the pyramid again.
+    template <typename Visit>
+    void forEachPiece(const double *values, int a, int b, Visit visit) const;
+
+    // Index of the first (last) match inside block `block` of `level`, known
+    // to hold one (level -1: the value at `block`, which must match).
     template <typename BlockHolds, typename ValueMatches>
     int firstInside(const double *values, int level, int block, BlockHolds &blockHolds,
                     ValueMatches &valueMatches) const;
@@ -73,14 +77,43 @@ private:
 
     static int blockLength(int level) { return 1 << (blockBits * (level + 1)); }
 
+    // Asks the processor to fetch what the pieces of ranges of about
+    // `length` values that start or end near index k read, ahead of the
+    // questions: the values and, on each level whose blocks fit such a range,
+    // the blocks next to k. Long series answer from memory, not cache.
+    void prefetchAround(const double *values, int k, int length) const;
+
+private:
+    // Level of the largest block starting at k and ending by b, or -1.
+    int pieceLevel(int k, int b) const;
+    int pieceLevelEndingAt(int e, int a) const;
+
     std::vector<std::vector<ValueSpan>> m_levels;
     int m_count = 0;
 };
+
+template <typename Visit>
+void SeriesPyramid::forEachPiece(const double *values, int a, int b, Visit visit) const
+{
+    for (int k = a; k < b;) {
+        const int level = pieceLevel(k, b);
+        if (level < 0) {
+            const double value = values[k];
+            visit(k, -1, ValueSpan{value, value});
+            ++k;
+            continue;
+        }
+        visit(k, level, m_levels[level][k >> (blockBits * (level + 1))]);
+        k += blockLength(level);
+    }
+}
 
 template <typename BlockHolds, typename ValueMatches>
 int SeriesPyramid::firstInside(const double *values, int level, int block,
                                BlockHolds &blockHolds, ValueMatches &valueMatches) const
 {
+    if (level < 0)
+        return block;
     for (; level > 0; --level) {
         int child = block * blockSize;
         while (!(m_levels[level - 1][child].hasNumber() && blockHolds(m_levels[level - 1][child])))
@@ -97,6 +130,8 @@ template <typename BlockHolds, typename ValueMatches>
 int SeriesPyramid::lastInside(const double *values, int level, int block,
                               BlockHolds &blockHolds, ValueMatches &valueMatches) const
 {
+    if (level < 0)
+        return block;
     for (; level > 0; --level) {
         int child = block * blockSize + blockSize - 1;
         while (!(m_levels[level - 1][child].hasNumber() && blockHolds(m_levels[level - 1][child])))

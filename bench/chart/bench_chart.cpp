@@ -1,12 +1,16 @@
 // Chart costs that grow with recording time: the full redraw that follows
-// every reading, an indicator move, and the memory one point takes.
+// every reading and its two halves for one series, an indicator move, and the
+// memory one point takes.
 #include "chart/chartline.h"
 #include "chart/chartpoint.h"
 #include "chart/chartpointsource.h"
 #include "chart/dmmchart.h"
+#include "chart/seriescolumns.h"
+#include "chart/seriesstroke.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -25,7 +29,7 @@ QVector<double> makeValues(int count)
     QVector<double> values(count);
     double value = 22;
     for (int k = 0; k < count; ++k) {
-        value += std::sin(k * 0.001) * 0.01 + ((k * 7919) % 13 - 6) * 0.002;
+        value += std::sin(k * 0.001) * 0.01 + ((k * 7919LL) % 13 - 6) * 0.002;
         values[k] = value;
     }
     return values;
@@ -103,6 +107,47 @@ void fullRedraw(benchmark::State &state)
     }
 }
 BENCHMARK(fullRedraw)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+// The two parts of drawing a series at the same size: choosing the vertices
+// of each pixel column, and stroking them.
+void seriesVertices(benchmark::State &state)
+{
+    const auto shown = shownChart(int(state.range(0)));
+    const DMMChart &chart = shown->chart;
+    const ChartLine &line = *chart.series(0);
+    const SeriesColumns::SeriesSummary summary{&line.pyramid, line.values.constData(), 0};
+    const double *values = line.values.constData();
+    const int zeroRow = ChartScaling::zeroRow(chart.plotArea().top(), chart.scale());
+    QPolygon vertices;
+    for (auto _ : state) {
+        SeriesColumns::polyline(line.count(), chart.scale().xPixelsPerPoint, chart.plotArea().left(), zeroRow,
+                                chart.scale().yPixelsPerUnit, [values](int k) { return values[k]; }, vertices,
+                                &summary);
+        benchmark::DoNotOptimize(vertices.constData());
+    }
+    state.counters["vertices"] = vertices.size();
+}
+BENCHMARK(seriesVertices)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+void seriesStroke(benchmark::State &state)
+{
+    const auto shown = shownChart(int(state.range(0)));
+    const DMMChart &chart = shown->chart;
+    const ChartLine &line = *chart.series(0);
+    const SeriesColumns::SeriesSummary summary{&line.pyramid, line.values.constData(), 0};
+    const double *values = line.values.constData();
+    QPolygon vertices;
+    SeriesColumns::polyline(line.count(), chart.scale().xPixelsPerPoint, chart.plotArea().left(),
+                            ChartScaling::zeroRow(chart.plotArea().top(), chart.scale()),
+                            chart.scale().yPixelsPerUnit, [values](int k) { return values[k]; }, vertices,
+                            &summary);
+    QPixmap layer(chart.size());
+    for (auto _ : state) {
+        QPainter painter(&layer);
+        SeriesStroke::draw(painter, vertices, line.colour);
+    }
+}
+BENCHMARK(seriesStroke)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 // The pointer moves to another point: nearest point, final layer, repaint.
 void indicatorMove(benchmark::State &state)

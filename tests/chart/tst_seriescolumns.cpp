@@ -1,9 +1,11 @@
 #include "chart/chartscale.h"
 #include "chart/seriescolumns.h"
 #include "chart/seriespyramid.h"
+#include "chart/seriesstroke.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -55,14 +57,28 @@ std::vector<double> makeSeries(quint32 seed, int size, Shape shape)
     return values;
 }
 
+const QColor lineColour(250, 150, 0);
+
+// The line through every vertex, as a plain painter strokes it.
 QImage render(const QPolygon &vertices)
 {
     QImage image(1000, 600, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setPen(QPen(QColor(250, 150, 0), 1, Qt::SolidLine));
+    painter.setPen(QPen(lineColour, 1, Qt::SolidLine));
     painter.drawPolyline(vertices);
     return image;
+}
+
+// The chosen vertices as the chart strokes them, on the kind of layer it paints.
+QImage renderAsChart(const QPolygon &vertices)
+{
+    QPixmap layer(1000, 600);
+    layer.fill(Qt::white);
+    QPainter painter(&layer);
+    SeriesStroke::draw(painter, vertices, lineColour);
+    painter.end();
+    return layer.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 int differingPixels(const QImage &a, const QImage &b)
@@ -195,9 +211,11 @@ void TestSeriesColumns::drawsLikeEveryVertex()
     QVERIFY(decimated.size() <= 9 * (plotWidth + 1));
     QCOMPARE(decimated.first(), every.first());
     QCOMPARE(decimated.last(), every.last());
+    if (every.size() == 1)
+        return; // a lone reading is drawn as a dot, not as a line
 
     const QImage expected = render(every);
-    const QImage actual = render(decimated);
+    const QImage actual = renderAsChart(decimated);
     QCOMPARE(differingPixels(expected, actual), 0);
 }
 
@@ -249,6 +267,23 @@ void TestSeriesColumns::pyramidAnswersLikeAScan()
         }
         QCOMPARE(pyramid.findFirst(values.data(), a, b, spanAbove, above), firstAbove);
         QCOMPARE(pyramid.findLast(values.data(), a, b, spanAbove, above), lastAbove);
+
+        // The pieces tile [a, b) in order, each block whole and aligned, each
+        // with the span of its own values.
+        int next = a;
+        pyramid.forEachPiece(values.data(), a, b, [&](int begin, int level, const ValueSpan &piece) {
+            const int length = level < 0 ? 1 : SeriesPyramid::blockLength(level);
+            QCOMPARE(begin, next);
+            QVERIFY(begin % length == 0 && begin + length <= b);
+            ValueSpan own;
+            for (int k = begin; k < begin + length; ++k)
+                own.add(values[k]);
+            QCOMPARE(piece.hasNumber(), own.hasNumber());
+            if (own.hasNumber())
+                QVERIFY(piece.minimum == own.minimum && piece.maximum == own.maximum);
+            next = begin + length;
+        });
+        QCOMPARE(next, b);
     }
 }
 
@@ -315,8 +350,8 @@ void TestSeriesColumns::drawsTenMillionPointsLikeEveryVertex()
     }
     const QPolygon queried = polylineOf(values, viewStart, count, 900, scale.yPixelsPerUnit, &zoomed, y0);
     QVERIFY(queried.size() < every.size() / 4);
-    QCOMPARE(differingPixels(render(every), render(queried)), 0);
+    QCOMPARE(differingPixels(render(every), renderAsChart(queried)), 0);
 }
 
-QTEST_APPLESS_MAIN(TestSeriesColumns)
+QTEST_MAIN(TestSeriesColumns)
 #include "tst_seriescolumns.moc"
