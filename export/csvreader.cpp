@@ -1,6 +1,7 @@
 #include "csvreader.h"
 
 #include "data/localtimeoffsets.h"
+#include "export/importrows.h"
 #include "export/plainnumber.h"
 #include "export/timetext.h"
 
@@ -16,16 +17,23 @@ constexpr int timeColumn = 1;
 constexpr int firstValueColumn = 2;
 constexpr int humidityColumn = 3;
 constexpr int valueColumns = 4;
-
-const QString celsius(QChar(0x2103));
-const QString fahrenheit(QChar(0x2109));
-const QString relativeHumidity = QStringLiteral("%RH");
+constexpr int cellsPerReading = firstValueColumn + valueColumns;
 
 // Well-formed UTF-8 without NUL bytes; checked in place, as decoding the
 // whole file would build a copy twice its size.
 bool isUtf8Text(const char *p, const char *end)
 {
     while (p < end) {
+        // Eight ASCII bytes without a NUL at once: nearly all of a table.
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            const quint64 zeroByte = (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
+            if ((word & 0x8080808080808080ULL) == 0 && zeroByte == 0) {
+                p += 8;
+                continue;
+            }
+        }
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c >= 0x01 && c < 0x80) {
             ++p;
@@ -182,84 +190,131 @@ FieldView trimmed(FieldView field)
     return field;
 }
 
-class CellMaker
+// A plain number of at most 15 significant digits and 22 decimals is an
+// exact integer over an exact power of ten, and one division of the two
+// rounds correctly, as Qt's conversion does: the same double, far sooner.
+double plainNumberValue(const char *text, int size)
+{
+    static const double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = *text == '-';
+    const int from = *text == '-' || *text == '+' ? 1 : 0;
+    qint64 mantissa = 0;
+    int significant = 0;
+    int decimals = 0;
+    bool point = false;
+    for (int at = from; at < size; ++at) {
+        if (text[at] == '.') {
+            point = true;
+            continue;
+        }
+        mantissa = mantissa * 10 + (text[at] - '0');
+        if (mantissa != 0)
+            ++significant;
+        if (point)
+            ++decimals;
+        if (significant > 15 || decimals > 22)
+            return QString::fromLatin1(text, size).toDouble();
+    }
+    const double value = double(mantissa) / powersOfTen[decimals];
+    return negative ? -value : value;
+}
+
+// Turns a row's fields into a reading as the .xls import reads its cells:
+// numbers and times straight from the bytes where they are plain, any other
+// field as the text cell it would be there.
+class RowReader
 {
 public:
-    CellMaker(const QVector<FieldView> &header, bool decimalComma)
+    RowReader(const QVector<FieldView> &header, bool decimalComma)
         : decimalComma(decimalComma)
     {
         for (int v = 0; v < valueColumns; ++v) {
             const int column = firstValueColumn + v;
-            const QString fallback = column == humidityColumn ? relativeHumidity : celsius;
             const FieldView title = header.value(column, FieldView{nullptr, 0});
-            units[v] = CsvReader::unitOfTitle(QString::fromUtf8(title.data, title.size), fallback);
+            const ImportUnit named = unitOfTitle(QString::fromUtf8(title.data, title.size));
+            units[v] = named != ImportUnit::None ? named
+                : column == humidityColumn      ? ImportUnit::RelativeHumidity
+                                                : ImportUnit::Celsius;
         }
     }
 
-    QVariant cell(int column, FieldView field)
+    ImportedReading reading(const QVector<FieldView> &fields)
+    {
+        ImportedReading reading;
+        reading.storeNo = storeNumber(fields.at(0));
+        reading.time = time(fields.at(timeColumn));
+        const ValueText temperature = value(firstValueColumn, fields.at(firstValueColumn));
+        reading.temperature = temperature.number;
+        reading.humidity = value(humidityColumn, fields.at(humidityColumn)).number;
+        reading.dewPoint = value(firstValueColumn + 2, fields.at(firstValueColumn + 2)).number;
+        reading.wetBulb = value(firstValueColumn + 3, fields.at(firstValueColumn + 3)).number;
+        if (temperature.unit == ImportUnit::Fahrenheit)
+            temperaturesFromFahrenheit(&reading);
+        return reading;
+    }
+
+private:
+    // The field trimmed, with "," as "." under a decimal comma.
+    FieldView number(FieldView field)
     {
         field = trimmed(field);
-        if (field.size == 0)
-            return QVariant();
-        if (column == timeColumn) {
-            QDate date;
-            QTime time;
-            if (TimeText::parse(field.data, field.size, &date, &time))
-                return localTime.fromLocal(date, time);
-            return QString::fromUtf8(field.data, field.size);
-        }
-        QByteArray commaFree;
         if (decimalComma && std::memchr(field.data, ',', size_t(field.size))) {
             commaFree = QByteArray(field.data, field.size).replace(',', '.');
             field = FieldView{commaFree.constData(), commaFree.size()};
         }
-        const bool plainNumber = isPlainNumber(field.data, field.size);
-        if (column == 0 && plainNumber && field.size < 10 && !std::memchr(field.data, '.', size_t(field.size)))
-            return QByteArray::fromRawData(field.data, field.size).toInt();
-        if (column >= firstValueColumn && column < firstValueColumn + valueColumns && plainNumber) {
-            // "<number> <unit>" in one allocation.
-            const QString &unit = units[column - firstValueColumn];
-            QString text(field.size + 1 + unit.size(), Qt::Uninitialized);
-            QChar *out = text.data();
-            for (int i = 0; i < field.size; ++i)
-                *out++ = QLatin1Char(field.data[i]);
-            *out++ = QLatin1Char(' ');
-            for (QChar c : unit)
-                *out++ = c;
-            return text;
-        }
-        return QString::fromUtf8(field.data, field.size);
+        return field;
     }
 
-private:
+    int storeNumber(FieldView field)
+    {
+        field = number(field);
+        if (field.size == 0)
+            return 0;
+        if (isPlainNumber(field.data, field.size) && field.size < 10 && !std::memchr(field.data, '.', size_t(field.size))) {
+            int value = 0;
+            for (int at = *field.data == '-' || *field.data == '+' ? 1 : 0; at < field.size; ++at)
+                value = value * 10 + (field.data[at] - '0');
+            return *field.data == '-' ? -value : value;
+        }
+        return storeNumberOf(QString::fromUtf8(field.data, field.size));
+    }
+
+    QDateTime time(FieldView field)
+    {
+        field = trimmed(field);
+        if (field.size == 0)
+            return QDateTime();
+        QDate date;
+        QTime time;
+        if (TimeText::parse(field.data, field.size, &date, &time))
+            return localTime.fromLocal(date, time);
+        return timeOfCell(QString::fromUtf8(field.data, field.size));
+    }
+
+    // A plain number is in the unit its column's title names.
+    ValueText value(int column, FieldView field)
+    {
+        field = number(field);
+        if (field.size == 0)
+            return ValueText();
+        const bool temperature = column != humidityColumn;
+        if (isPlainNumber(field.data, field.size)) {
+            const ImportUnit unit = units[column - firstValueColumn];
+            return ValueText{unitFitsColumn(unit, temperature) ? plainNumberValue(field.data, field.size) : 0, unit};
+        }
+        return readValueText(QString::fromUtf8(field.data, field.size), temperature);
+    }
+
     bool decimalComma;
-    QString units[valueColumns];
+    ImportUnit units[valueColumns];
+    QByteArray commaFree;
     LocalTimeOffsets localTime;
 };
 
 } // namespace
 
 namespace CsvReader {
-
-QString unitOfTitle(const QString &title, const QString &fallback)
-{
-    const QString trimmed = title.trimmed();
-    const QChar close = trimmed.isEmpty() ? QChar() : trimmed.back();
-    const QChar open = close == QLatin1Char(')') ? QLatin1Char('(') : close == QLatin1Char(']') ? QLatin1Char('[') : QChar();
-    const int from = open.isNull() ? -1 : trimmed.lastIndexOf(open);
-    if (from < 0)
-        return fallback;
-    const QString unit = trimmed.mid(from + 1, trimmed.size() - from - 2).trimmed();
-    if (unit == fahrenheit || unit.compare(QStringLiteral("\u00B0F"), Qt::CaseInsensitive) == 0
-        || unit.compare(QStringLiteral("F"), Qt::CaseInsensitive) == 0)
-        return fahrenheit;
-    if (unit == celsius || unit.compare(QStringLiteral("\u00B0C"), Qt::CaseInsensitive) == 0
-        || unit.compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0)
-        return celsius;
-    if (unit.compare(relativeHumidity, Qt::CaseInsensitive) == 0 || unit == QLatin1String("%"))
-        return relativeHumidity;
-    return fallback;
-}
 
 CsvTable parseInChunks(const QByteArray &bytes, const ChunkSink &sink)
 {
@@ -277,20 +332,14 @@ CsvTable parseInChunks(const QByteArray &bytes, const ChunkSink &sink)
     if (!tokenizer.nextRow(&fields) || fields.size() < 2)
         return table;
     table.ok = true;
-    QVector<QVariant> header;
-    for (const FieldView &field : fields) {
-        const FieldView title = trimmed(field);
-        header << QString::fromUtf8(title.data, title.size);
-    }
-    CellMaker maker(fields, separator == ';');
+    RowReader reader(fields, separator == ';');
 
     // Small chunks stay in the processor's caches and reuse the same memory.
-    QVector<QVector<QVariant>> chunk;
-    chunk.reserve(chunkRows + 1);
-    chunk << header;
+    QVector<ImportedReading> chunk;
+    chunk.reserve(chunkRows);
     auto handOn = [&]() {
         const bool goOn = sink(chunk, tokenizer.offset(begin), end - begin);
-        chunk.resize(1);
+        chunk.resize(0);
         return goOn;
     };
     while (!tokenizer.atEnd()) {
@@ -300,16 +349,17 @@ CsvTable parseInChunks(const QByteArray &bytes, const ChunkSink &sink)
         }
         if (fields.isEmpty())
             break; // only line ends were left
-        QVector<QVariant> row(fields.size());
-        for (int c = 0; c < fields.size(); ++c)
-            row[c] = maker.cell(c, fields.at(c));
-        chunk << row;
-        if (chunk.size() > chunkRows && !handOn()) {
+        if (fields.size() < cellsPerReading) {
+            table.shortRow = true;
+            break;
+        }
+        chunk << reader.reading(fields);
+        if (chunk.size() == chunkRows && !handOn()) {
             table.cancelled = true;
             return table;
         }
     }
-    // The last chunk, perhaps the header alone.
+    // The last chunk, perhaps empty.
     if (!handOn())
         table.cancelled = true;
     return table;
@@ -317,14 +367,12 @@ CsvTable parseInChunks(const QByteArray &bytes, const ChunkSink &sink)
 
 CsvTable parse(const QByteArray &bytes)
 {
-    CsvTable whole;
-    CsvTable table = parseInChunks(bytes, [&whole](const QVector<QVector<QVariant>> &chunk, qint64, qint64) {
-        if (whole.rows.isEmpty())
-            whole.rows << chunk.first();
-        whole.rows.append(chunk.mid(1));
+    QVector<ImportedReading> all;
+    CsvTable table = parseInChunks(bytes, [&all](const QVector<ImportedReading> &chunk, qint64, qint64) {
+        all += chunk;
         return true;
     });
-    table.rows = whole.rows;
+    table.readings = all;
     return table;
 }
 
