@@ -6,6 +6,7 @@
 #include "export/timetext.h"
 
 #include <QDateTime>
+#include <QBuffer>
 #include <QFile>
 
 #include <cstring>
@@ -77,22 +78,30 @@ struct FieldView
     int size;
 };
 
-// Splits the bytes into rows of raw fields, one row at a time. Fields are
-// views, so a million rows cost no allocation per field.
+// Splits a block of the file into rows of raw fields, one row at a time.
+// Fields are views, so a million rows cost no allocation per field. A row
+// is complete only once its line end is in the block, or at the file's end.
 class Tokenizer
 {
 public:
-    Tokenizer(const char *begin, const char *end, char separator)
-        : pos(begin), end(end), separator(separator)
+    enum Row { Complete, Broken, Incomplete };
+
+    explicit Tokenizer(char separator) : separator(separator) {}
+
+    void setBlock(const char *begin, const char *blockEnd, bool fileEnds)
     {
+        pos = begin;
+        end = blockEnd;
+        last = fileEnds;
     }
+    bool atEnd() const { return last && pos >= end; }
+    const char *position() const { return pos; }
 
-    bool atEnd() const { return pos >= end; }
-    qint64 offset(const char *begin) const { return pos - begin; }
-
-    // The fields of the next non-empty row, valid until the next call; false
-    // when its quoting is broken.
-    bool nextRow(QVector<FieldView> *fields)
+    // The fields of the next non-empty row, valid until the next call; none
+    // when only line ends are left. Broken quoting gives Broken; a row that
+    // runs past the block gives Incomplete and is read again from its start
+    // with the next block.
+    Row nextRow(QVector<FieldView> *fields)
     {
         fields->resize(0);
         scratch.resize(0);
@@ -100,12 +109,23 @@ public:
         while (pos < end && (*pos == '\n' || *pos == '\r'))
             ++pos;
         if (pos >= end)
-            return true;
+            return last ? Complete : Incomplete;
+        const char *rowStart = pos;
+        const Row row = fieldsOfRow(fields);
+        if (row == Incomplete)
+            pos = rowStart;
+        return row;
+    }
+
+private:
+    Row fieldsOfRow(QVector<FieldView> *fields)
+    {
         for (;;) {
-            if (*pos == '"') {
+            if (pos < end && *pos == '"') {
                 const int from = scratch.size();
-                if (!quotedField())
-                    return false;
+                const Row field = quotedField();
+                if (field != Complete)
+                    return field;
                 quoted.append({fields->size(), from});
                 fields->append(FieldView{nullptr, scratch.size() - from});
             } else {
@@ -118,20 +138,24 @@ public:
                 break;
             ++pos;
         }
+        // Without its line end the row may go on in the next block, even
+        // within a field or between two quotes.
+        if (pos >= end && !last)
+            return Incomplete;
         // The scratch no longer grows: point the quoted fields into it.
         for (const QPair<int, int> &field : qAsConst(quoted))
             (*fields)[field.first].data = scratch.constData() + field.second;
         if (pos < end) {
-            // A line end: CRLF, LF or CR.
+            // A line end: CRLF, LF or CR. An LF in the next block is skipped
+            // there as an empty line.
             if (*pos == '\r' && pos + 1 < end && pos[1] == '\n')
                 ++pos;
             ++pos;
         }
-        return true;
+        return Complete;
     }
 
-private:
-    bool quotedField()
+    Row quotedField()
     {
         ++pos;
         for (;;) {
@@ -139,7 +163,7 @@ private:
             while (pos < end && *pos != '"')
                 ++pos;
             if (pos >= end)
-                return false; // the quote is never closed
+                return last ? Broken : Incomplete; // the quote is not closed in the file
             scratch.append(start, int(pos - start));
             ++pos;
             if (pos < end && *pos == '"') {
@@ -148,12 +172,13 @@ private:
                 continue;
             }
             // After the closing quote only a separator or a line end may follow.
-            return pos >= end || *pos == separator || *pos == '\n' || *pos == '\r';
+            return pos >= end || *pos == separator || *pos == '\n' || *pos == '\r' ? Complete : Broken;
         }
     }
 
-    const char *pos;
-    const char *end;
+    const char *pos = nullptr;
+    const char *end = nullptr;
+    bool last = false;
     char separator;
     QByteArray scratch;
     // Field index and start in the scratch of each quoted field of the row.
@@ -161,12 +186,14 @@ private:
 };
 
 // The separator of the first row: ";" when it has more of them than ",".
-char separatorOf(const char *begin, const char *end)
+// False while the row's line end is not in the bytes yet.
+bool separatorOf(const char *begin, const char *end, bool fileEnds, char *separator)
 {
     int commas = 0;
     int semicolons = 0;
     bool quoted = false;
-    for (const char *p = begin; p < end; ++p) {
+    const char *p = begin;
+    for (; p < end; ++p) {
         if (*p == '"')
             quoted = !quoted;
         else if (!quoted && (*p == '\n' || *p == '\r'))
@@ -176,8 +203,76 @@ char separatorOf(const char *begin, const char *end)
         else if (!quoted && *p == ';')
             ++semicolons;
     }
-    return semicolons > commas ? ';' : ',';
+    *separator = semicolons > commas ? ';' : ',';
+    return p < end || fileEnds;
 }
+
+// The file in blocks of one buffer: the bytes not yet taken move to its
+// front before the next block is read after them, and the buffer doubles
+// when a single row fills it. Each block is checked to be UTF-8 text up to
+// its last line end (a character never spans one), the rest at the end.
+class Blocks
+{
+public:
+    Blocks(QIODevice *device, int blockSize) : device(device), buffer(qMax(blockSize, 16), Qt::Uninitialized) {}
+
+    const char *begin() const { return buffer.constData() + taken; }
+    const char *end() const { return buffer.constData() + filled; }
+    bool fileEnds() const { return last; }
+    bool isText() const { return text; }
+    // Bytes of the file before begin().
+    qint64 offset() const { return before + taken; }
+    void take(const char *upTo) { taken = int(upTo - buffer.constData()); }
+
+    // False at the file's end.
+    bool readMore()
+    {
+        if (last)
+            return false;
+        if (taken > 0) {
+            std::memmove(buffer.data(), buffer.constData() + taken, size_t(filled - taken));
+            filled -= taken;
+            checked -= taken;
+            before += taken;
+            taken = 0;
+        }
+        if (filled == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        const bool first = before == 0 && filled == 0;
+        while (filled < buffer.size()) {
+            const qint64 read = device->read(buffer.data() + filled, buffer.size() - filled);
+            if (read <= 0) {
+                last = true;
+                break;
+            }
+            filled += int(read);
+        }
+        // The byte-order mark is no text of the table.
+        if (first && filled >= 3 && std::memcmp(buffer.constData(), "\xEF\xBB\xBF", 3) == 0)
+            taken = checked = 3;
+        int checkTo = filled;
+        if (!last) {
+            while (checkTo > checked && buffer.at(checkTo - 1) != '\n' && buffer.at(checkTo - 1) != '\r')
+                --checkTo;
+        }
+        text = text && isUtf8Text(buffer.constData() + checked, buffer.constData() + checkTo);
+        checked = qMax(checked, checkTo);
+        return true;
+    }
+
+    // Takes the bytes checked so far unread.
+    void skipChecked() { taken = qMax(taken, checked); }
+
+private:
+    QIODevice *device;
+    QByteArray buffer;
+    int taken = 0;
+    int filled = 0;
+    int checked = 0;
+    qint64 before = 0;
+    bool last = false;
+    bool text = true;
+};
 
 FieldView trimmed(FieldView field)
 {
@@ -316,62 +411,89 @@ private:
 
 namespace CsvReader {
 
-CsvTable parseInChunks(const QByteArray &bytes, const ChunkSink &sink)
+CsvTable read(QIODevice *device, const ChunkSink &sink, int blockSize)
 {
     CsvTable table;
-    const char *begin = bytes.constData();
-    const char *end = begin + bytes.size();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        begin += 3;
-    if (!isUtf8Text(begin, end))
+    const qint64 total = device->size();
+    Blocks blocks(device, blockSize);
+    char separator = ',';
+    do {
+        if (!blocks.readMore())
+            break;
+    } while (!separatorOf(blocks.begin(), blocks.end(), blocks.fileEnds(), &separator));
+    if (!blocks.isText())
         return table;
 
-    const char separator = separatorOf(begin, end);
-    Tokenizer tokenizer(begin, end, separator);
+    Tokenizer tokenizer(separator);
     QVector<FieldView> fields;
-    if (!tokenizer.nextRow(&fields) || fields.size() < 2)
+    Tokenizer::Row header;
+    for (;;) {
+        tokenizer.setBlock(blocks.begin(), blocks.end(), blocks.fileEnds());
+        header = tokenizer.nextRow(&fields);
+        if (header != Tokenizer::Incomplete || !blocks.readMore())
+            break;
+    }
+    if (header != Tokenizer::Complete || fields.size() < 2 || !blocks.isText())
         return table;
-    table.ok = true;
     RowReader reader(fields, separator == ';');
+    blocks.take(tokenizer.position());
 
     // Small chunks stay in the processor's caches and reuse the same memory.
     QVector<ImportedReading> chunk;
     chunk.reserve(chunkRows);
     auto handOn = [&]() {
-        const bool goOn = sink(chunk, tokenizer.offset(begin), end - begin);
+        const bool goOn = sink(chunk, blocks.offset(), total);
         chunk.resize(0);
         return goOn;
     };
-    while (!tokenizer.atEnd()) {
-        if (!tokenizer.nextRow(&fields)) {
-            table.malformed = true;
+    for (;;) {
+        tokenizer.setBlock(blocks.begin(), blocks.end(), blocks.fileEnds());
+        Tokenizer::Row row = Tokenizer::Complete;
+        while (!tokenizer.atEnd()) {
+            row = tokenizer.nextRow(&fields);
+            if (row != Tokenizer::Complete || fields.isEmpty())
+                break; // read on, broken, or only line ends were left
+            if (fields.size() < cellsPerReading) {
+                table.shortRow = true;
+                break;
+            }
+            chunk << reader.reading(fields);
+            blocks.take(tokenizer.position());
+            if (chunk.size() == chunkRows && !handOn()) {
+                table.cancelled = true;
+                return table;
+            }
+        }
+        table.malformed = row == Tokenizer::Broken;
+        if (table.malformed || table.shortRow || blocks.fileEnds() || !blocks.readMore())
             break;
-        }
-        if (fields.isEmpty())
-            break; // only line ends were left
-        if (fields.size() < cellsPerReading) {
-            table.shortRow = true;
-            break;
-        }
-        chunk << reader.reading(fields);
-        if (chunk.size() == chunkRows && !handOn()) {
-            table.cancelled = true;
-            return table;
-        }
+        if (!blocks.isText())
+            return CsvTable();
     }
+    // Bytes that are not text anywhere make the file no table, as they
+    // would had they come first.
+    do
+        blocks.skipChecked();
+    while (blocks.readMore());
+    if (!blocks.isText())
+        return CsvTable();
+    table.ok = true;
     // The last chunk, perhaps empty.
     if (!handOn())
         table.cancelled = true;
     return table;
 }
 
-CsvTable parse(const QByteArray &bytes)
+CsvTable parse(const QByteArray &bytes, int blockSize)
 {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
     QVector<ImportedReading> all;
-    CsvTable table = parseInChunks(bytes, [&all](const QVector<ImportedReading> &chunk, qint64, qint64) {
+    CsvTable table = read(&buffer, [&all](const QVector<ImportedReading> &chunk, qint64, qint64) {
         all += chunk;
         return true;
-    });
+    }, blockSize);
     table.readings = all;
     return table;
 }
@@ -381,7 +503,7 @@ CsvTable readInChunks(const QString &path, const ChunkSink &sink)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return CsvTable();
-    return parseInChunks(file.readAll(), sink);
+    return read(&file, sink);
 }
 
 }

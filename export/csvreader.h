@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QIODevice;
+
 // A CSV file in the table layout read into readings, as the .xls import
 // reads a sheet: a header row, then per row the number, the time
 // ("yyyy-MM-dd hh:mm:ss"; other texts as the .xls import reads them) and
@@ -41,9 +43,10 @@ namespace CsvReader {
 using ChunkSink = std::function<bool(const QVector<ImportedReading> &chunk, qint64 done, qint64 total)>;
 
 // The table's readings go to `sink`; the result's `readings` stay empty.
+// The file is read a block of `blockSize` bytes at a time.
 CsvTable readInChunks(const QString &path, const ChunkSink &sink);
-CsvTable parseInChunks(const QByteArray &bytes, const ChunkSink &sink);
+CsvTable read(QIODevice *device, const ChunkSink &sink, int blockSize = 1 << 20);
 // All readings at once, for small files.
-CsvTable parse(const QByteArray &bytes);
+CsvTable parse(const QByteArray &bytes, int blockSize = 1 << 20);
 
 }

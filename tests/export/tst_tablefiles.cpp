@@ -79,6 +79,10 @@ public:
     DataModel model;
 };
 
+// A file is read in blocks; rows, quotes, line ends and characters split
+// at every place read alike. The buffer holds at least 16 bytes.
+const int blockSizes[] = {16, 17, 19, 23, 29, 31, 37, 64, 1 << 20};
+
 const QDateTime firstTime(QDate(2024, 2, 29), QTime(23, 59, 58));
 
 void fillThree(Table &table)
@@ -452,17 +456,19 @@ void TestTableFiles::csvVariants()
     QFETCH(double, temperature);
     QFETCH(double, humidity);
     QFETCH(double, wetBulb);
-    const CsvTable table = CsvReader::parse(bytes);
-    QVERIFY(table.ok);
-    QVERIFY(!table.malformed);
-    QVERIFY(!table.shortRow);
-    QCOMPARE(table.readings.size(), 1);
-    const ImportedReading &reading = table.readings.at(0);
-    QCOMPARE(reading.storeNo, 1);
-    QCOMPARE(reading.time, QDateTime(QDate(2024, 3, 1), QTime(12, 30, 5)));
-    QVERIFY2(qAbs(reading.temperature - temperature) < 1e-9, qPrintable(QString::number(reading.temperature)));
-    QCOMPARE(reading.humidity, humidity);
-    QVERIFY2(qAbs(reading.wetBulb - wetBulb) < 1e-9, qPrintable(QString::number(reading.wetBulb)));
+    for (int blockSize : blockSizes) {
+        const CsvTable table = CsvReader::parse(bytes, blockSize);
+        QVERIFY(table.ok);
+        QVERIFY(!table.malformed);
+        QVERIFY(!table.shortRow);
+        QCOMPARE(table.readings.size(), 1);
+        const ImportedReading &reading = table.readings.at(0);
+        QCOMPARE(reading.storeNo, 1);
+        QCOMPARE(reading.time, QDateTime(QDate(2024, 3, 1), QTime(12, 30, 5)));
+        QVERIFY2(qAbs(reading.temperature - temperature) < 1e-9, qPrintable(QString::number(reading.temperature)));
+        QCOMPARE(reading.humidity, humidity);
+        QVERIFY2(qAbs(reading.wetBulb - wetBulb) < 1e-9, qPrintable(QString::number(reading.wetBulb)));
+    }
 }
 
 // Numbers are read from the bytes by hand where that is exact; every field
@@ -511,14 +517,20 @@ void TestTableFiles::csvNotATable_data()
     QTest::newRow("NUL after eight ASCII bytes") << QByteArray("No.,Time,Temperature\n1,2\0,3\n", 27);
     QTest::newRow("not UTF-8") << QByteArray("No.,Time,Temp\xE9rature\n1,2,3\n");
     QTest::newRow("header with a quote never closed") << QByteArray("\"No.,Time\n1,2\n");
+    // Found after the row that ends the reading, as if it came first.
+    QTest::newRow("not UTF-8 after a broken row")
+        << QByteArray("No.,Time,Temperature,Humidity,Dew Point,Wet Bulb\n1,2024-03-01 12:30:05,21.5,45.2,9.2,14.4\n"
+                      "2,\"x\"y,1,2,3,4\n3,\xE9,1,2,3,4\n");
 }
 
 void TestTableFiles::csvNotATable()
 {
     QFETCH(QByteArray, bytes);
-    const CsvTable table = CsvReader::parse(bytes);
-    QVERIFY(!table.ok);
-    QVERIFY(table.readings.isEmpty());
+    for (int blockSize : blockSizes) {
+        const CsvTable table = CsvReader::parse(bytes, blockSize);
+        QVERIFY(!table.ok);
+        QVERIFY(table.readings.isEmpty());
+    }
 }
 
 void TestTableFiles::csvMalformedRowKeepsRowsBefore_data()
@@ -538,12 +550,14 @@ void TestTableFiles::csvMalformedRowKeepsRowsBefore()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, malformed);
     QFETCH(bool, shortRow);
-    const CsvTable table = CsvReader::parse(bytes);
-    QVERIFY(table.ok);
-    QCOMPARE(table.malformed, malformed);
-    QCOMPARE(table.shortRow, shortRow);
-    QCOMPARE(table.readings.size(), 1);
-    QCOMPARE(table.readings.at(0).temperature, 21.5);
+    for (int blockSize : blockSizes) {
+        const CsvTable table = CsvReader::parse(bytes, blockSize);
+        QVERIFY(table.ok);
+        QCOMPARE(table.malformed, malformed);
+        QCOMPARE(table.shortRow, shortRow);
+        QCOMPARE(table.readings.size(), 1);
+        QCOMPARE(table.readings.at(0).temperature, 21.5);
+    }
 }
 
 void TestTableFiles::csvExportReadsBack()
