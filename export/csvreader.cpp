@@ -5,8 +5,8 @@
 #include "export/plainnumber.h"
 #include "export/timetext.h"
 
-#include <QDateTime>
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 
 #include <cstring>
