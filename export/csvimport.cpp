@@ -18,6 +18,8 @@ CsvImport importCsv(const QString &path, IMyDmm *dmm, const std::function<bool(q
             return !progress || progress(done, total);
         });
     result.ok = table.ok;
+    if (!result.ok)
+        result.readings = {}; // built before bytes that are no text turned up
     result.failed = table.malformed || table.shortRow;
     // A short row ends the import as a failure, even at the last chunk.
     result.cancelled = table.cancelled && !table.shortRow;

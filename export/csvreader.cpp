@@ -494,7 +494,9 @@ CsvTable parse(const QByteArray &bytes, int blockSize)
         all += chunk;
         return true;
     }, blockSize);
-    table.readings = all;
+    // Chunks handed on before bytes that are no text turned up are no table's.
+    if (table.ok)
+        table.readings = all;
     return table;
 }
 

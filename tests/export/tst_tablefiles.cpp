@@ -521,6 +521,9 @@ void TestTableFiles::csvNotATable_data()
     QTest::newRow("not UTF-8 after a broken row")
         << QByteArray("No.,Time,Temperature,Humidity,Dew Point,Wet Bulb\n1,2024-03-01 12:30:05,21.5,45.2,9.2,14.4\n"
                       "2,\"x\"y,1,2,3,4\n3,\xE9,1,2,3,4\n");
+    QTest::newRow("not UTF-8 after more rows than a chunk")
+        << QByteArray("No.,Time,Temperature,Humidity,Dew Point,Wet Bulb\n")
+            + QByteArray("1,2024-03-01 12:30:05,21.5,45.2,9.2,14.4\n").repeated(5000) + "3,\xE9,1,2,3,4\n";
 }
 
 void TestTableFiles::csvNotATable()
