@@ -1,9 +1,11 @@
 #include "csvreader.h"
 
 #include "data/localtimeoffsets.h"
+#include "export/importrows.h"
 #include "export/plainnumber.h"
 #include "export/timetext.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 
@@ -16,16 +18,23 @@ constexpr int timeColumn = 1;
 constexpr int firstValueColumn = 2;
 constexpr int humidityColumn = 3;
 constexpr int valueColumns = 4;
-
-const QString celsius(QChar(0x2103));
-const QString fahrenheit(QChar(0x2109));
-const QString relativeHumidity = QStringLiteral("%RH");
+constexpr int cellsPerReading = firstValueColumn + valueColumns;
 
 // Well-formed UTF-8 without NUL bytes; checked in place, as decoding the
 // whole file would build a copy twice its size.
 bool isUtf8Text(const char *p, const char *end)
 {
     while (p < end) {
+        // Eight ASCII bytes without a NUL at once: nearly all of a table.
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            const quint64 zeroByte = (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
+            if ((word & 0x8080808080808080ULL) == 0 && zeroByte == 0) {
+                p += 8;
+                continue;
+            }
+        }
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c >= 0x01 && c < 0x80) {
             ++p;
@@ -69,22 +78,30 @@ struct FieldView
     int size;
 };
 
-// Splits the bytes into rows of raw fields, one row at a time. Fields are
-// views, so a million rows cost no allocation per field.
+// Splits a block of the file into rows of raw fields, one row at a time.
+// Fields are views, so a million rows cost no allocation per field. A row
+// is complete only once its line end is in the block, or at the file's end.
 class Tokenizer
 {
 public:
-    Tokenizer(const char *begin, const char *end, char separator)
-        : pos(begin), end(end), separator(separator)
+    enum Row { Complete, Broken, Incomplete };
+
+    explicit Tokenizer(char separator) : separator(separator) {}
+
+    void setBlock(const char *begin, const char *blockEnd, bool fileEnds)
     {
+        pos = begin;
+        end = blockEnd;
+        last = fileEnds;
     }
+    bool atEnd() const { return last && pos >= end; }
+    const char *position() const { return pos; }
 
-    bool atEnd() const { return pos >= end; }
-    qint64 offset(const char *begin) const { return pos - begin; }
-
-    // The fields of the next non-empty row, valid until the next call; false
-    // when its quoting is broken.
-    bool nextRow(QVector<FieldView> *fields)
+    // The fields of the next non-empty row, valid until the next call; none
+    // when only line ends are left. Broken quoting gives Broken; a row that
+    // runs past the block gives Incomplete and is read again from its start
+    // with the next block.
+    Row nextRow(QVector<FieldView> *fields)
     {
         fields->resize(0);
         scratch.resize(0);
@@ -92,12 +109,23 @@ public:
         while (pos < end && (*pos == '\n' || *pos == '\r'))
             ++pos;
         if (pos >= end)
-            return true;
+            return last ? Complete : Incomplete;
+        const char *rowStart = pos;
+        const Row row = fieldsOfRow(fields);
+        if (row == Incomplete)
+            pos = rowStart;
+        return row;
+    }
+
+private:
+    Row fieldsOfRow(QVector<FieldView> *fields)
+    {
         for (;;) {
-            if (*pos == '"') {
+            if (pos < end && *pos == '"') {
                 const int from = scratch.size();
-                if (!quotedField())
-                    return false;
+                const Row field = quotedField();
+                if (field != Complete)
+                    return field;
                 quoted.append({fields->size(), from});
                 fields->append(FieldView{nullptr, scratch.size() - from});
             } else {
@@ -110,20 +138,24 @@ public:
                 break;
             ++pos;
         }
+        // Without its line end the row may go on in the next block, even
+        // within a field or between two quotes.
+        if (pos >= end && !last)
+            return Incomplete;
         // The scratch no longer grows: point the quoted fields into it.
         for (const QPair<int, int> &field : qAsConst(quoted))
             (*fields)[field.first].data = scratch.constData() + field.second;
         if (pos < end) {
-            // A line end: CRLF, LF or CR.
+            // A line end: CRLF, LF or CR. An LF in the next block is skipped
+            // there as an empty line.
             if (*pos == '\r' && pos + 1 < end && pos[1] == '\n')
                 ++pos;
             ++pos;
         }
-        return true;
+        return Complete;
     }
 
-private:
-    bool quotedField()
+    Row quotedField()
     {
         ++pos;
         for (;;) {
@@ -131,7 +163,7 @@ private:
             while (pos < end && *pos != '"')
                 ++pos;
             if (pos >= end)
-                return false; // the quote is never closed
+                return last ? Broken : Incomplete; // the quote is not closed in the file
             scratch.append(start, int(pos - start));
             ++pos;
             if (pos < end && *pos == '"') {
@@ -140,12 +172,13 @@ private:
                 continue;
             }
             // After the closing quote only a separator or a line end may follow.
-            return pos >= end || *pos == separator || *pos == '\n' || *pos == '\r';
+            return pos >= end || *pos == separator || *pos == '\n' || *pos == '\r' ? Complete : Broken;
         }
     }
 
-    const char *pos;
-    const char *end;
+    const char *pos = nullptr;
+    const char *end = nullptr;
+    bool last = false;
     char separator;
     QByteArray scratch;
     // Field index and start in the scratch of each quoted field of the row.
@@ -153,12 +186,14 @@ private:
 };
 
 // The separator of the first row: ";" when it has more of them than ",".
-char separatorOf(const char *begin, const char *end)
+// False while the row's line end is not in the bytes yet.
+bool separatorOf(const char *begin, const char *end, bool fileEnds, char *separator)
 {
     int commas = 0;
     int semicolons = 0;
     bool quoted = false;
-    for (const char *p = begin; p < end; ++p) {
+    const char *p = begin;
+    for (; p < end; ++p) {
         if (*p == '"')
             quoted = !quoted;
         else if (!quoted && (*p == '\n' || *p == '\r'))
@@ -168,8 +203,76 @@ char separatorOf(const char *begin, const char *end)
         else if (!quoted && *p == ';')
             ++semicolons;
     }
-    return semicolons > commas ? ';' : ',';
+    *separator = semicolons > commas ? ';' : ',';
+    return p < end || fileEnds;
 }
+
+// The file in blocks of one buffer: the bytes not yet taken move to its
+// front before the next block is read after them, and the buffer doubles
+// when a single row fills it. Each block is checked to be UTF-8 text up to
+// its last line end (a character never spans one), the rest at the end.
+class Blocks
+{
+public:
+    Blocks(QIODevice *device, int blockSize) : device(device), buffer(qMax(blockSize, 16), Qt::Uninitialized) {}
+
+    const char *begin() const { return buffer.constData() + taken; }
+    const char *end() const { return buffer.constData() + filled; }
+    bool fileEnds() const { return last; }
+    bool isText() const { return text; }
+    // Bytes of the file before begin().
+    qint64 offset() const { return before + taken; }
+    void take(const char *upTo) { taken = int(upTo - buffer.constData()); }
+
+    // False at the file's end.
+    bool readMore()
+    {
+        if (last)
+            return false;
+        if (taken > 0) {
+            std::memmove(buffer.data(), buffer.constData() + taken, size_t(filled - taken));
+            filled -= taken;
+            checked -= taken;
+            before += taken;
+            taken = 0;
+        }
+        if (filled == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        const bool first = before == 0 && filled == 0;
+        while (filled < buffer.size()) {
+            const qint64 read = device->read(buffer.data() + filled, buffer.size() - filled);
+            if (read <= 0) {
+                last = true;
+                break;
+            }
+            filled += int(read);
+        }
+        // The byte-order mark is no text of the table.
+        if (first && filled >= 3 && std::memcmp(buffer.constData(), "\xEF\xBB\xBF", 3) == 0)
+            taken = checked = 3;
+        int checkTo = filled;
+        if (!last) {
+            while (checkTo > checked && buffer.at(checkTo - 1) != '\n' && buffer.at(checkTo - 1) != '\r')
+                --checkTo;
+        }
+        text = text && isUtf8Text(buffer.constData() + checked, buffer.constData() + checkTo);
+        checked = qMax(checked, checkTo);
+        return true;
+    }
+
+    // Takes the bytes checked so far unread.
+    void skipChecked() { taken = qMax(taken, checked); }
+
+private:
+    QIODevice *device;
+    QByteArray buffer;
+    int taken = 0;
+    int filled = 0;
+    int checked = 0;
+    qint64 before = 0;
+    bool last = false;
+    bool text = true;
+};
 
 FieldView trimmed(FieldView field)
 {
@@ -182,58 +285,125 @@ FieldView trimmed(FieldView field)
     return field;
 }
 
-class CellMaker
+// A plain number of at most 15 significant digits and 22 decimals is an
+// exact integer over an exact power of ten, and one division of the two
+// rounds correctly, as Qt's conversion does: the same double, far sooner.
+double plainNumberValue(const char *text, int size)
+{
+    static const double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = *text == '-';
+    const int from = *text == '-' || *text == '+' ? 1 : 0;
+    qint64 mantissa = 0;
+    int significant = 0;
+    int decimals = 0;
+    bool point = false;
+    for (int at = from; at < size; ++at) {
+        if (text[at] == '.') {
+            point = true;
+            continue;
+        }
+        mantissa = mantissa * 10 + (text[at] - '0');
+        if (mantissa != 0)
+            ++significant;
+        if (point)
+            ++decimals;
+        if (significant > 15 || decimals > 22)
+            return QString::fromLatin1(text, size).toDouble();
+    }
+    const double value = double(mantissa) / powersOfTen[decimals];
+    return negative ? -value : value;
+}
+
+// Turns a row's fields into a reading as the .xls import reads its cells:
+// numbers and times straight from the bytes where they are plain, any other
+// field as the text cell it would be there.
+class RowReader
 {
 public:
-    CellMaker(const QVector<FieldView> &header, bool decimalComma)
+    RowReader(const QVector<FieldView> &header, bool decimalComma)
         : decimalComma(decimalComma)
     {
         for (int v = 0; v < valueColumns; ++v) {
             const int column = firstValueColumn + v;
-            const QString fallback = column == humidityColumn ? relativeHumidity : celsius;
             const FieldView title = header.value(column, FieldView{nullptr, 0});
-            units[v] = CsvReader::unitOfTitle(QString::fromUtf8(title.data, title.size), fallback);
+            const ImportUnit named = unitOfTitle(QString::fromUtf8(title.data, title.size));
+            units[v] = named != ImportUnit::None ? named
+                : column == humidityColumn      ? ImportUnit::RelativeHumidity
+                                                : ImportUnit::Celsius;
         }
     }
 
-    QVariant cell(int column, FieldView field)
+    ImportedReading reading(const QVector<FieldView> &fields)
+    {
+        ImportedReading reading;
+        reading.storeNo = storeNumber(fields.at(0));
+        reading.time = time(fields.at(timeColumn));
+        const ValueText temperature = value(firstValueColumn, fields.at(firstValueColumn));
+        reading.temperature = temperature.number;
+        reading.humidity = value(humidityColumn, fields.at(humidityColumn)).number;
+        reading.dewPoint = value(firstValueColumn + 2, fields.at(firstValueColumn + 2)).number;
+        reading.wetBulb = value(firstValueColumn + 3, fields.at(firstValueColumn + 3)).number;
+        if (temperature.unit == ImportUnit::Fahrenheit)
+            temperaturesFromFahrenheit(&reading);
+        return reading;
+    }
+
+private:
+    // The field trimmed, with "," as "." under a decimal comma.
+    FieldView number(FieldView field)
     {
         field = trimmed(field);
-        if (field.size == 0)
-            return QVariant();
-        if (column == timeColumn) {
-            QDate date;
-            QTime time;
-            if (TimeText::parse(field.data, field.size, &date, &time))
-                return localTime.fromLocal(date, time);
-            return QString::fromUtf8(field.data, field.size);
-        }
-        QByteArray commaFree;
         if (decimalComma && std::memchr(field.data, ',', size_t(field.size))) {
             commaFree = QByteArray(field.data, field.size).replace(',', '.');
             field = FieldView{commaFree.constData(), commaFree.size()};
         }
-        const bool plainNumber = isPlainNumber(field.data, field.size);
-        if (column == 0 && plainNumber && field.size < 10 && !std::memchr(field.data, '.', size_t(field.size)))
-            return QByteArray::fromRawData(field.data, field.size).toInt();
-        if (column >= firstValueColumn && column < firstValueColumn + valueColumns && plainNumber) {
-            // "<number> <unit>" in one allocation.
-            const QString &unit = units[column - firstValueColumn];
-            QString text(field.size + 1 + unit.size(), Qt::Uninitialized);
-            QChar *out = text.data();
-            for (int i = 0; i < field.size; ++i)
-                *out++ = QLatin1Char(field.data[i]);
-            *out++ = QLatin1Char(' ');
-            for (QChar c : unit)
-                *out++ = c;
-            return text;
-        }
-        return QString::fromUtf8(field.data, field.size);
+        return field;
     }
 
-private:
+    int storeNumber(FieldView field)
+    {
+        field = number(field);
+        if (field.size == 0)
+            return 0;
+        if (isPlainNumber(field.data, field.size) && field.size < 10 && !std::memchr(field.data, '.', size_t(field.size))) {
+            int value = 0;
+            for (int at = *field.data == '-' || *field.data == '+' ? 1 : 0; at < field.size; ++at)
+                value = value * 10 + (field.data[at] - '0');
+            return *field.data == '-' ? -value : value;
+        }
+        return storeNumberOf(QString::fromUtf8(field.data, field.size));
+    }
+
+    QDateTime time(FieldView field)
+    {
+        field = trimmed(field);
+        if (field.size == 0)
+            return QDateTime();
+        QDate date;
+        QTime time;
+        if (TimeText::parse(field.data, field.size, &date, &time))
+            return localTime.fromLocal(date, time);
+        return timeOfCell(QString::fromUtf8(field.data, field.size));
+    }
+
+    // A plain number is in the unit its column's title names.
+    ValueText value(int column, FieldView field)
+    {
+        field = number(field);
+        if (field.size == 0)
+            return ValueText();
+        const bool temperature = column != humidityColumn;
+        if (isPlainNumber(field.data, field.size)) {
+            const ImportUnit unit = units[column - firstValueColumn];
+            return ValueText{unitFitsColumn(unit, temperature) ? plainNumberValue(field.data, field.size) : 0, unit};
+        }
+        return readValueText(QString::fromUtf8(field.data, field.size), temperature);
+    }
+
     bool decimalComma;
-    QString units[valueColumns];
+    ImportUnit units[valueColumns];
+    QByteArray commaFree;
     LocalTimeOffsets localTime;
 };
 
@@ -241,90 +411,92 @@ private:
 
 namespace CsvReader {
 
-QString unitOfTitle(const QString &title, const QString &fallback)
-{
-    const QString trimmed = title.trimmed();
-    const QChar close = trimmed.isEmpty() ? QChar() : trimmed.back();
-    const QChar open = close == QLatin1Char(')') ? QLatin1Char('(') : close == QLatin1Char(']') ? QLatin1Char('[') : QChar();
-    const int from = open.isNull() ? -1 : trimmed.lastIndexOf(open);
-    if (from < 0)
-        return fallback;
-    const QString unit = trimmed.mid(from + 1, trimmed.size() - from - 2).trimmed();
-    if (unit == fahrenheit || unit.compare(QStringLiteral("\u00B0F"), Qt::CaseInsensitive) == 0
-        || unit.compare(QStringLiteral("F"), Qt::CaseInsensitive) == 0)
-        return fahrenheit;
-    if (unit == celsius || unit.compare(QStringLiteral("\u00B0C"), Qt::CaseInsensitive) == 0
-        || unit.compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0)
-        return celsius;
-    if (unit.compare(relativeHumidity, Qt::CaseInsensitive) == 0 || unit == QLatin1String("%"))
-        return relativeHumidity;
-    return fallback;
-}
-
-CsvTable parseInChunks(const QByteArray &bytes, const ChunkSink &sink)
+CsvTable read(QIODevice *device, const ChunkSink &sink, int blockSize)
 {
     CsvTable table;
-    const char *begin = bytes.constData();
-    const char *end = begin + bytes.size();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        begin += 3;
-    if (!isUtf8Text(begin, end))
+    const qint64 total = device->size();
+    Blocks blocks(device, blockSize);
+    char separator = ',';
+    do {
+        if (!blocks.readMore())
+            break;
+    } while (!separatorOf(blocks.begin(), blocks.end(), blocks.fileEnds(), &separator));
+    if (!blocks.isText())
         return table;
 
-    const char separator = separatorOf(begin, end);
-    Tokenizer tokenizer(begin, end, separator);
+    Tokenizer tokenizer(separator);
     QVector<FieldView> fields;
-    if (!tokenizer.nextRow(&fields) || fields.size() < 2)
-        return table;
-    table.ok = true;
-    QVector<QVariant> header;
-    for (const FieldView &field : fields) {
-        const FieldView title = trimmed(field);
-        header << QString::fromUtf8(title.data, title.size);
+    Tokenizer::Row header;
+    for (;;) {
+        tokenizer.setBlock(blocks.begin(), blocks.end(), blocks.fileEnds());
+        header = tokenizer.nextRow(&fields);
+        if (header != Tokenizer::Incomplete || !blocks.readMore())
+            break;
     }
-    CellMaker maker(fields, separator == ';');
+    if (header != Tokenizer::Complete || fields.size() < 2 || !blocks.isText())
+        return table;
+    RowReader reader(fields, separator == ';');
+    blocks.take(tokenizer.position());
 
     // Small chunks stay in the processor's caches and reuse the same memory.
-    QVector<QVector<QVariant>> chunk;
-    chunk.reserve(chunkRows + 1);
-    chunk << header;
+    QVector<ImportedReading> chunk;
+    chunk.reserve(chunkRows);
     auto handOn = [&]() {
-        const bool goOn = sink(chunk, tokenizer.offset(begin), end - begin);
-        chunk.resize(1);
+        const bool goOn = sink(chunk, blocks.offset(), total);
+        chunk.resize(0);
         return goOn;
     };
-    while (!tokenizer.atEnd()) {
-        if (!tokenizer.nextRow(&fields)) {
-            table.malformed = true;
+    for (;;) {
+        tokenizer.setBlock(blocks.begin(), blocks.end(), blocks.fileEnds());
+        Tokenizer::Row row = Tokenizer::Complete;
+        while (!tokenizer.atEnd()) {
+            row = tokenizer.nextRow(&fields);
+            if (row != Tokenizer::Complete || fields.isEmpty())
+                break; // read on, broken, or only line ends were left
+            if (fields.size() < cellsPerReading) {
+                table.shortRow = true;
+                break;
+            }
+            chunk << reader.reading(fields);
+            blocks.take(tokenizer.position());
+            if (chunk.size() == chunkRows && !handOn()) {
+                table.cancelled = true;
+                return table;
+            }
+        }
+        table.malformed = row == Tokenizer::Broken;
+        if (table.malformed || table.shortRow || blocks.fileEnds() || !blocks.readMore())
             break;
-        }
-        if (fields.isEmpty())
-            break; // only line ends were left
-        QVector<QVariant> row(fields.size());
-        for (int c = 0; c < fields.size(); ++c)
-            row[c] = maker.cell(c, fields.at(c));
-        chunk << row;
-        if (chunk.size() > chunkRows && !handOn()) {
-            table.cancelled = true;
-            return table;
-        }
+        if (!blocks.isText())
+            return CsvTable();
     }
-    // The last chunk, perhaps the header alone.
+    // Bytes that are not text anywhere make the file no table, as they
+    // would had they come first.
+    do
+        blocks.skipChecked();
+    while (blocks.readMore());
+    if (!blocks.isText())
+        return CsvTable();
+    table.ok = true;
+    // The last chunk, perhaps empty.
     if (!handOn())
         table.cancelled = true;
     return table;
 }
 
-CsvTable parse(const QByteArray &bytes)
+CsvTable parse(const QByteArray &bytes, int blockSize)
 {
-    CsvTable whole;
-    CsvTable table = parseInChunks(bytes, [&whole](const QVector<QVector<QVariant>> &chunk, qint64, qint64) {
-        if (whole.rows.isEmpty())
-            whole.rows << chunk.first();
-        whole.rows.append(chunk.mid(1));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QVector<ImportedReading> all;
+    CsvTable table = read(&buffer, [&all](const QVector<ImportedReading> &chunk, qint64, qint64) {
+        all += chunk;
         return true;
-    });
-    table.rows = whole.rows;
+    }, blockSize);
+    // Chunks handed on before bytes that are no text turned up are no table's.
+    if (table.ok)
+        table.readings = all;
     return table;
 }
 
@@ -333,7 +505,7 @@ CsvTable readInChunks(const QString &path, const ChunkSink &sink)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return CsvTable();
-    return parseInChunks(file.readAll(), sink);
+    return read(&file, sink);
 }
 
 }

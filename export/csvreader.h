@@ -1,17 +1,21 @@
 #pragma once
 
+#include "export/importrows.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QVariant>
 #include <QVector>
 
 #include <functional>
 
-// A CSV file as rows of cells in the layout the .xls import reads: the header
-// row as texts, then per data row the number, the time as a QDateTime when it
-// reads as "yyyy-MM-dd hh:mm:ss" (its text otherwise), and the four values as
-// "<number> <unit>" texts with the unit the header names for the column
-// ("Temperature (℉)"), ℃ or %RH when it names none.
+class QIODevice;
+
+// A CSV file in the table layout read into readings, as the .xls import
+// reads a sheet: a header row, then per row the number, the time
+// ("yyyy-MM-dd hh:mm:ss"; other texts as the .xls import reads them) and
+// the four values. A plain number is in the unit its column's title names
+// ("Temperature (℉)"), ℃ or %RH when it names none; a value with its unit
+// ("21.5 ℃") reads as in a sheet.
 //
 // Read alike: this program's CSV (",", "." decimal point) and the common
 // variants: ";" as separator with "," as decimal comma, a UTF-8 byte-order
@@ -22,28 +26,27 @@ struct CsvTable
     // False for anything that is not a table: an unreadable or empty file,
     // bytes that are not UTF-8 text, a first row without a separator.
     bool ok = false;
-    // Reading stopped at a row with broken quoting; `rows` holds those before it.
+    // Reading stopped at a row with broken quoting, or at one of fewer than
+    // six fields; the rows before it were read.
     bool malformed = false;
+    bool shortRow = false;
     // Reading was cancelled by the sink.
     bool cancelled = false;
-    QVector<QVector<QVariant>> rows;
+    // parse() only.
+    QVector<ImportedReading> readings;
 };
 
 namespace CsvReader {
 
-// Takes the rows in chunks of a few thousand, each led by the header row (as
-// parseImportedRows reads them), with the bytes read so far and the total;
-// returning false stops the reading (cancelled).
-using ChunkSink = std::function<bool(const QVector<QVector<QVariant>> &chunk, qint64 done, qint64 total)>;
+// Takes the readings in chunks of a few thousand, with the bytes read so far
+// and the total; returning false stops the reading (cancelled).
+using ChunkSink = std::function<bool(const QVector<ImportedReading> &chunk, qint64 done, qint64 total)>;
 
-// The table's rows go to `sink`; the result's `rows` stay empty.
+// The table's readings go to `sink`; the result's `readings` stay empty.
+// The file is read a block of `blockSize` bytes at a time.
 CsvTable readInChunks(const QString &path, const ChunkSink &sink);
-CsvTable parseInChunks(const QByteArray &bytes, const ChunkSink &sink);
-// All rows at once, for small files.
-CsvTable parse(const QByteArray &bytes);
-
-// The unit a header title names in its last brackets, written as the .xls
-// cells write it ("°F" and "F" give "℉"); `fallback` when it names none.
-QString unitOfTitle(const QString &title, const QString &fallback);
+CsvTable read(QIODevice *device, const ChunkSink &sink, int blockSize = 1 << 20);
+// All readings at once, for small files.
+CsvTable parse(const QByteArray &bytes, int blockSize = 1 << 20);
 
 }

@@ -7,6 +7,7 @@
 #include "export/csvimport.h"
 #include "export/csvwriter.h"
 #include "export/dlgexport.h"
+#include "export/importreadings.h"
 #include "export/importrows.h"
 #include "export/pdfreport.h"
 #include "export/taskprogress.h"
@@ -35,10 +36,9 @@ const QString importFilter = QStringLiteral("Table File(*.xls *.csv)");
 // spends on them deserve.
 constexpr qint64 csvBytesPerRow = 45;
 constexpr qint64 xlsBytesPerRow = 110;
-// The share of an import's bar that reading the file takes; building the
-// readings takes the rest. libfreexl spends seconds on a full sheet, the CSV
-// reader about three times as long as the building.
-constexpr double csvReadShare = 0.75;
+// The share of an .xls import's bar that reading the file takes; building
+// the readings takes the rest. libfreexl spends seconds on a full sheet. A
+// CSV import builds its readings as it reads, so its bar is the file's bytes.
 constexpr double xlsReadShare = 0.95;
 
 // The wait cursor goes on every way out of an operation.
@@ -90,26 +90,31 @@ QString askSaveFileName(QWidget *parent, const QString &caption, const QString &
     return dialog.selectedFiles().value(0);
 }
 
-// The rows of an import file; `cancelled` when the user stopped the reading.
+// The readings of an import file; `cancelled` when the user stopped it.
 struct ImportFile
 {
     bool isTable = false;
     bool cancelled = false;
-    ImportedRows rows;
+    // A malformed or short row ended the reading; the readings before it stay.
+    bool failed = false;
+    std::vector<Reading> readings;
 };
 
-ImportFile readCsv(const QString &fileName, TaskProgress &progress)
+// The readings straight from the file, a chunk of rows at a time.
+ImportFile readCsv(const QString &fileName, IMyDmm *dmm, TaskProgress &progress)
 {
-    CsvImport csv = importCsv(fileName, [&progress](qint64 done, qint64) { return progress.advance(done); });
+    progress.beginStage(QFileInfo(fileName).size(), 1.0);
+    CsvImport csv = importCsv(fileName, dmm, [&progress](qint64 done, qint64) { return progress.advance(done); });
     ImportFile file;
     file.isTable = csv.ok;
     file.cancelled = csv.cancelled;
-    file.rows.readings = std::move(csv.readings);
-    file.rows.shortRow = csv.failed;
+    file.failed = csv.failed;
+    file.readings = std::move(csv.readings);
     return file;
 }
 
-ImportFile readXls(const QString &fileName, TaskProgress &progress)
+// The sheet from the reader's child process, then its readings.
+ImportFile readXls(const QString &fileName, IMyDmm *dmm, TaskProgress &progress)
 {
     ImportFile file;
     XlsSheetReader reader;
@@ -119,6 +124,7 @@ ImportFile readXls(const QString &fileName, TaskProgress &progress)
             loop.quit();
     });
     QObject::connect(&reader, &XlsSheetReader::finished, &loop, &QEventLoop::quit);
+    progress.beginStage(QFileInfo(fileName).size(), xlsReadShare);
     reader.start(fileName);
     // Without a dialog to cancel with, the window takes no input meanwhile,
     // as when the reading blocked; it still repaints.
@@ -130,30 +136,14 @@ ImportFile readXls(const QString &fileName, TaskProgress &progress)
         return file;
     }
     file.isTable = reader.sheet().ok;
-    if (file.isTable)
-        file.rows = parseImportedRows(reader.sheet().rows);
+    if (!file.isTable)
+        return file;
+    const ImportedRows rows = parseImportedRows(reader.sheet().rows);
+    file.failed = rows.shortRow;
+    progress.beginStage(rows.readings.size(), 1.0);
+    file.cancelled = !buildImportedReadings(
+        dmm, rows.readings, [&progress](qint64 done) { return progress.advance(done); }, &file.readings);
     return file;
-}
-
-// The readings of the imported rows as the logger makes them; false when
-// the user cancelled.
-bool buildReadings(IMyDmm *dmm, const QVector<ImportedReading> &rows, TaskProgress &progress,
-                   std::vector<Reading> *readings)
-{
-    readings->reserve(size_t(rows.size()));
-    for (const ImportedReading &values : rows) {
-        if (readings->size() % TableExport::progressEvery == 0 && !progress.advance(qint64(readings->size())))
-            return false;
-        Reading reading;
-        reading.storeNo = values.storeNo;
-        reading.setDisplayTime(values.time);
-        reading.setValue(QuantityTemperature, dmm->makeValue(values.temperature, QuantityTemperature, 0));
-        reading.setValue(QuantityHumidity, dmm->makeValue(values.humidity, QuantityHumidity, 0));
-        reading.setValue(QuantityDewPoint, dmm->makeValue(values.dewPoint, QuantityDewPoint, 0));
-        reading.setValue(QuantityWetBulb, dmm->makeValue(values.wetBulb, QuantityWetBulb, 0));
-        readings->push_back(reading);
-    }
-    return true;
 }
 
 } // namespace
@@ -345,22 +335,20 @@ void Widget::importXls()
     if (fileName.isEmpty())
         return;
 
+    // Without a plug-in no readings can be made; nothing is read.
+    if (!myDmm()) {
+        inform(this, tr("The datas is imported failed."));
+        return;
+    }
+
     ui->tvItems->setEnabled(false);
     ImportFile imported;
-    std::vector<Reading> readings;
     {
         WaitCursor wait;
         const bool csv = QFileInfo(fileName).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
-        const qint64 size = QFileInfo(fileName).size();
-        TaskProgress progress(this, tr("Importing the readings..."), size,
+        TaskProgress progress(this, tr("Importing the readings..."), QFileInfo(fileName).size(),
                               TaskProgress::rowThreshold * (csv ? csvBytesPerRow : xlsBytesPerRow));
-        progress.beginStage(size, csv ? csvReadShare : xlsReadShare);
-        imported = csv ? readCsv(fileName, progress) : readXls(fileName, progress);
-        if (!imported.cancelled && imported.isTable && myDmm()) {
-            progress.beginStage(imported.rows.readings.size(), 1.0);
-            imported.cancelled = !buildReadings(myDmm(), imported.rows.readings, progress, &readings);
-            imported.rows.readings = {};
-        }
+        imported = csv ? readCsv(fileName, myDmm(), progress) : readXls(fileName, myDmm(), progress);
     }
     // A cancelled import leaves the window as it was.
     if (imported.cancelled) {
@@ -368,7 +356,7 @@ void Widget::importXls()
         return;
     }
     // A file that is not a table leaves no empty item behind.
-    if (!imported.isTable || !myDmm()) {
+    if (!imported.isTable) {
         ui->tvItems->setEnabled(true);
         inform(this, tr("The datas is imported failed."));
         return;
@@ -386,14 +374,14 @@ void Widget::importXls()
     }
     newItem(QStringLiteral("Import%1").arg(imports + 1), ItemData::ImportItem);
 
-    for (const Reading &reading : readings) {
+    for (const Reading &reading : imported.readings) {
         activeItem->append(reading);
         journalReading(activeItem, reading);
         updateStatistics(activeItem, reading);
     }
-    if (!imported.rows.shortRow)
+    if (!imported.failed)
         updateStatTable();
     ui->tvItems->setEnabled(true);
     rebuildViews();
-    inform(this, imported.rows.shortRow ? tr("The datas is imported failed.") : tr("The data is imported successfully."));
+    inform(this, imported.failed ? tr("The datas is imported failed.") : tr("The data is imported successfully."));
 }

@@ -1,32 +1,10 @@
 #include "importrows.h"
 
-#include <QStringList>
 #include <QtGlobal>
 
 namespace {
 
 constexpr int cellsPerReading = 6;
-
-int storeNumber(const QVariant &cell)
-{
-    if (cell.userType() == QMetaType::Double)
-        return qRound(cell.toDouble());
-    return cell.toInt();
-}
-
-QDateTime timeOf(const QVariant &cell)
-{
-    if (cell.userType() == QMetaType::QDateTime)
-        return cell.toDateTime();
-    if (cell.userType() == QMetaType::QString)
-        return QDateTime::fromString(cell.toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    return QDateTime();
-}
-
-const QStringList fahrenheitUnits{QStringLiteral("\u2109"), QStringLiteral("\u00B0F")};
-const QStringList temperatureUnits =
-    fahrenheitUnits + QStringList{QStringLiteral("\u2103"), QStringLiteral("\u00B0C")};
-const QStringList humidityUnits{QStringLiteral("%RH")};
 
 bool isNumber(const QVariant &cell)
 {
@@ -42,38 +20,92 @@ bool isNumber(const QVariant &cell)
     }
 }
 
-// The unit out of `units` that a value text ends with, or an empty text.
-QString unitOf(const QString &text, const QStringList &units)
+// Every spelling of a unit that a table may hold; the bare letters and "%"
+// only in a header's brackets.
+struct UnitSpelling
 {
-    for (const QString &unit : units) {
-        if (text.endsWith(unit))
-            return unit;
-    }
-    return QString();
-}
+    QString text;
+    ImportUnit unit;
+    bool inValueTexts;
+};
+const UnitSpelling unitSpellings[] = {
+    {QStringLiteral("\u2103"), ImportUnit::Celsius, true},
+    {QStringLiteral("\u00B0C"), ImportUnit::Celsius, true},
+    {QStringLiteral("C"), ImportUnit::Celsius, false},
+    {QStringLiteral("\u2109"), ImportUnit::Fahrenheit, true},
+    {QStringLiteral("\u00B0F"), ImportUnit::Fahrenheit, true},
+    {QStringLiteral("F"), ImportUnit::Fahrenheit, false},
+    {QStringLiteral("%RH"), ImportUnit::RelativeHumidity, true},
+    {QStringLiteral("%"), ImportUnit::RelativeHumidity, false},
+};
 
 // A number cell as it stands (a sheet edited in a spreadsheet program keeps
 // plain numbers); a text without the unit it ends with, if any.
-double numberOf(const QVariant &cell, const QStringList &units)
+ValueText valueOf(const QVariant &cell, bool temperature)
 {
     if (isNumber(cell))
-        return cell.toDouble();
-    const QString text = cell.toString().trimmed();
-    return text.chopped(unitOf(text, units).size()).toDouble();
+        return ValueText{cell.toDouble(), ImportUnit::None};
+    return readValueText(cell.toString(), temperature);
 }
 
-// Fahrenheit is read from the temperature text's unit alone.
-bool isFahrenheit(const QVariant &temperatureCell)
-{
-    return !isNumber(temperatureCell) && !unitOf(temperatureCell.toString().trimmed(), fahrenheitUnits).isEmpty();
-}
-
-double toCelsius(double fahrenheit)
-{
-    return (fahrenheit - 32) / 1.8;
-}
 
 } // namespace
+
+int storeNumberOf(const QVariant &cell)
+{
+    if (cell.userType() == QMetaType::Double)
+        return qRound(cell.toDouble());
+    return cell.toInt();
+}
+
+QDateTime timeOfCell(const QVariant &cell)
+{
+    if (cell.userType() == QMetaType::QDateTime)
+        return cell.toDateTime();
+    if (cell.userType() == QMetaType::QString)
+        return QDateTime::fromString(cell.toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return QDateTime();
+}
+
+void temperaturesFromFahrenheit(ImportedReading *reading)
+{
+    auto toCelsius = [](double fahrenheit) { return (fahrenheit - 32) / 1.8; };
+    reading->temperature = toCelsius(reading->temperature);
+    reading->dewPoint = toCelsius(reading->dewPoint);
+    reading->wetBulb = toCelsius(reading->wetBulb);
+}
+
+bool unitFitsColumn(ImportUnit unit, bool temperature)
+{
+    return temperature ? unit == ImportUnit::Celsius || unit == ImportUnit::Fahrenheit
+                       : unit == ImportUnit::RelativeHumidity;
+}
+
+ValueText readValueText(const QString &text, bool temperature)
+{
+    const QString trimmed = text.trimmed();
+    for (const UnitSpelling &spelling : unitSpellings) {
+        if (spelling.inValueTexts && unitFitsColumn(spelling.unit, temperature) && trimmed.endsWith(spelling.text))
+            return ValueText{trimmed.chopped(spelling.text.size()).toDouble(), spelling.unit};
+    }
+    return ValueText{trimmed.toDouble(), ImportUnit::None};
+}
+
+ImportUnit unitOfTitle(const QString &title)
+{
+    const QString trimmed = title.trimmed();
+    const QChar close = trimmed.isEmpty() ? QChar() : trimmed.back();
+    const QChar open = close == QLatin1Char(')') ? QLatin1Char('(') : close == QLatin1Char(']') ? QLatin1Char('[') : QChar();
+    const int from = open.isNull() ? -1 : trimmed.lastIndexOf(open);
+    if (from < 0)
+        return ImportUnit::None;
+    const QString named = trimmed.mid(from + 1, trimmed.size() - from - 2).trimmed();
+    for (const UnitSpelling &spelling : unitSpellings) {
+        if (named.compare(spelling.text, Qt::CaseInsensitive) == 0)
+            return spelling.unit;
+    }
+    return ImportUnit::None;
+}
 
 ImportedRows parseImportedRows(const QVector<QVector<QVariant>> &rows)
 {
@@ -86,17 +118,16 @@ ImportedRows parseImportedRows(const QVector<QVector<QVariant>> &rows)
             break;
         }
         ImportedReading reading;
-        reading.storeNo = storeNumber(row.at(0));
-        reading.time = timeOf(row.at(1));
-        reading.temperature = numberOf(row.at(2), temperatureUnits);
-        reading.humidity = numberOf(row.at(3), humidityUnits);
-        reading.dewPoint = numberOf(row.at(4), temperatureUnits);
-        reading.wetBulb = numberOf(row.at(5), temperatureUnits);
-        if (isFahrenheit(row.at(2))) {
-            reading.temperature = toCelsius(reading.temperature);
-            reading.dewPoint = toCelsius(reading.dewPoint);
-            reading.wetBulb = toCelsius(reading.wetBulb);
-        }
+        reading.storeNo = storeNumberOf(row.at(0));
+        reading.time = timeOfCell(row.at(1));
+        const ValueText temperature = valueOf(row.at(2), true);
+        reading.temperature = temperature.number;
+        reading.humidity = valueOf(row.at(3), false).number;
+        reading.dewPoint = valueOf(row.at(4), true).number;
+        reading.wetBulb = valueOf(row.at(5), true).number;
+        // Fahrenheit is read from the temperature text's unit alone.
+        if (temperature.unit == ImportUnit::Fahrenheit)
+            temperaturesFromFahrenheit(&reading);
         result.readings.append(reading);
     }
     return result;

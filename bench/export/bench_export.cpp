@@ -208,8 +208,9 @@ void csvExportMillion(benchmark::State &state)
     });
 }
 
-// Reading the file into readings, as the import does before it fills the
-// new item.
+// The whole import up to the new item: the file read into the readings the
+// plug-in makes (here the test plug-in, which formats a text per value as
+// the real ones do).
 void csvImportMillion(benchmark::State &state)
 {
     const QString path = workDir().filePath(QStringLiteral("import-million.csv"));
@@ -217,8 +218,9 @@ void csvImportMillion(benchmark::State &state)
         state.SkipWithError("write failed");
         return;
     }
+    FakeMyDmm dmm;
     for (auto _ : state) {
-        const CsvImport imported = importCsv(path);
+        const CsvImport imported = importCsv(path, &dmm);
         if (imported.readings.size() != millionRows)
             state.SkipWithError("import incomplete");
     }

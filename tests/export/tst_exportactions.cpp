@@ -625,10 +625,10 @@ void TestExportActions::longImportCancels_data()
 {
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<double>("cancelAt"); // share of the bar
-    // Reading a CSV takes the first three quarters of the bar, building the
-    // readings the rest; the .xls reading is cancelled in its child process.
-    QTest::newRow("csv, while reading") << "csv" << 0.0;
-    QTest::newRow("csv, while building the readings") << "csv" << 0.9;
+    // A CSV's readings are made as it is read, so Cancel may come at any
+    // point of the bar; the .xls reading is cancelled in its child process.
+    QTest::newRow("csv, at the start") << "csv" << 0.0;
+    QTest::newRow("csv, near the end") << "csv" << 0.9;
     QTest::newRow("xls, while reading") << "xls" << 0.0;
 }
 

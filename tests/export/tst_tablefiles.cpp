@@ -8,6 +8,7 @@
 #include "export/csvreader.h"
 #include "export/csvwriter.h"
 #include "export/importrows.h"
+#include "export/plainnumber.h"
 #include "export/xlsxwriter.h"
 #include "fakemydmm.h"
 
@@ -16,6 +17,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -77,6 +79,10 @@ public:
     DataModel model;
 };
 
+// A file is read in blocks; rows, quotes, line ends and characters split
+// at every place read alike. The buffer holds at least 16 bytes.
+const int blockSizes[] = {16, 17, 19, 23, 29, 31, 37, 64, 1 << 20};
+
 const QDateTime firstTime(QDate(2024, 2, 29), QTime(23, 59, 58));
 
 void fillThree(Table &table)
@@ -110,6 +116,8 @@ private slots:
 
     void csvVariants_data();
     void csvVariants();
+    void csvNumbersAsQtReadsThem_data();
+    void csvNumbersAsQtReadsThem();
     void csvNotATable_data();
     void csvNotATable();
     void csvMalformedRowKeepsRowsBefore_data();
@@ -404,54 +412,99 @@ void TestTableFiles::itemEmptiedDuringExportLeavesLaterRowsEmpty()
 void TestTableFiles::csvVariants_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("temperature");
-    QTest::addColumn<QString>("humidity");
-    QTest::addColumn<QString>("wetBulb");
+    // In ℃ and %RH, as the reading is made of them.
+    QTest::addColumn<double>("temperature");
+    QTest::addColumn<double>("humidity");
+    QTest::addColumn<double>("wetBulb");
 
     const QByteArray ours = "No.,Time,Temperature (\xE2\x84\x83),Humidity (%RH),Dew Point (\xE2\x84\x83),Wet Bulb (\xE2\x84\x83)\r\n"
                             "1,2024-03-01 12:30:05,21.5,45.2,9.2,14.4\r\n";
-    QTest::newRow("this program's CSV") << ours << "21.5 ℃" << "45.2 %RH" << "14.4 ℃";
-    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") + ours << "21.5 ℃" << "45.2 %RH" << "14.4 ℃";
-    QTest::newRow("LF line ends") << QByteArray(ours).replace("\r\n", "\n") << "21.5 ℃" << "45.2 %RH" << "14.4 ℃";
+    const double wetBulbOf57_9F = (57.9 - 32) / 1.8;
+    QTest::newRow("this program's CSV") << ours << 21.5 << 45.2 << 14.4;
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") + ours << 21.5 << 45.2 << 14.4;
+    QTest::newRow("LF line ends") << QByteArray(ours).replace("\r\n", "\n") << 21.5 << 45.2 << 14.4;
     QTest::newRow("semicolons and decimal commas")
         << QByteArray("No.;Time;Temperature (\xC2\xB0""F);Humidity (%);Dew Point (\xC2\xB0""F);Wet Bulb (\xC2\xB0""F)\r\n"
                       "1;2024-03-01 12:30:05;86,0;45,2;48,6;57,9\r\n")
-        << "86.0 ℉" << "45.2 %RH" << "57.9 ℉";
+        << 30.0 << 45.2 << wetBulbOf57_9F;
     QTest::newRow("quoted fields, doubled quotes, a line end inside")
         << QByteArray("\"No.\",\"Time\",\"Temperature\",\"Humidity \"\"RH\"\"\",\"Dew\nPoint\",\"Wet Bulb\"\r"
                       "\"1\",\"2024-03-01 12:30:05\",\"21.5\",\" 45.2 \",\"9.2\",\"14.4\"\r")
-        << "21.5 ℃" << "45.2 %RH" << "14.4 ℃";
+        << 21.5 << 45.2 << 14.4;
     QTest::newRow("units in the cells, none in the header")
         << QByteArray("No.,Time,Temperature,Humidity,Dew Point,Wet Bulb\n1,2024-03-01 12:30:05,"
                       "86.0 \xE2\x84\x89,45.2 %RH,48.6 \xE2\x84\x89,57.9 \xE2\x84\x89\n")
-        << "86.0 ℉" << "45.2 %RH" << "57.9 ℉";
+        << 30.0 << 45.2 << wetBulbOf57_9F;
+    QTest::newRow("bare letters in the header")
+        << QByteArray("No.,Time,Temperature [f],Humidity [%rh],Dew Point [F],Wet Bulb [F]\n"
+                      "1,2024-03-01 12:30:05,86.0,45.2,48.6,57.9\n")
+        << 30.0 << 45.2 << wetBulbOf57_9F;
+    // As "86.0 %RH" in a temperature cell of a sheet: no number.
+    QTest::newRow("a header unit of the other kind reads as 0")
+        << QByteArray("No.,Time,Temperature (%RH),Humidity (\xE2\x84\x83),Dew Point,Wet Bulb\n"
+                      "1,2024-03-01 12:30:05,86.0,45.2,48.6,57.9\n")
+        << 0.0 << 0.0 << 57.9;
+    QTest::newRow("a unit in the cell over the header's")
+        << QByteArray("No.,Time,Temperature (\xE2\x84\x89),Humidity,Dew Point (\xE2\x84\x89),Wet Bulb (\xE2\x84\x89)\n"
+                      "1,2024-03-01 12:30:05,21.5 \xC2\xB0""C,45.2,48.6,57.9\n")
+        << 21.5 << 45.2 << 57.9;
 }
 
 void TestTableFiles::csvVariants()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, temperature);
-    QFETCH(QString, humidity);
-    QFETCH(QString, wetBulb);
-    const CsvTable table = CsvReader::parse(bytes);
-    QVERIFY(table.ok);
-    QVERIFY(!table.malformed);
-    QCOMPARE(table.rows.size(), 2);
-    QCOMPARE(table.rows.at(0).size(), 6);
-    const QVector<QVariant> row = table.rows.at(1);
-    QCOMPARE(row.size(), 6);
-    QCOMPARE(row.at(0).toInt(), 1);
-    QCOMPARE(row.at(1).toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(12, 30, 5)));
-    QCOMPARE(row.at(2).toString(), temperature);
-    QCOMPARE(row.at(3).toString(), humidity);
-    QCOMPARE(row.at(5).toString(), wetBulb);
+    QFETCH(double, temperature);
+    QFETCH(double, humidity);
+    QFETCH(double, wetBulb);
+    for (int blockSize : blockSizes) {
+        const CsvTable table = CsvReader::parse(bytes, blockSize);
+        QVERIFY(table.ok);
+        QVERIFY(!table.malformed);
+        QVERIFY(!table.shortRow);
+        QCOMPARE(table.readings.size(), 1);
+        const ImportedReading &reading = table.readings.at(0);
+        QCOMPARE(reading.storeNo, 1);
+        QCOMPARE(reading.time, QDateTime(QDate(2024, 3, 1), QTime(12, 30, 5)));
+        QVERIFY2(qAbs(reading.temperature - temperature) < 1e-9, qPrintable(QString::number(reading.temperature)));
+        QCOMPARE(reading.humidity, humidity);
+        QVERIFY2(qAbs(reading.wetBulb - wetBulb) < 1e-9, qPrintable(QString::number(reading.wetBulb)));
+    }
+}
 
-    // The rows read as the .xls import reads them: ℉ becomes ℃.
-    const ImportedRows imported = parseImportedRows(table.rows);
-    QCOMPARE(imported.readings.size(), 1);
-    QVERIFY(!imported.shortRow);
-    QCOMPARE(imported.readings.at(0).humidity, 45.2);
-    QVERIFY(qAbs(imported.readings.at(0).temperature - (temperature.startsWith("86") ? 30.0 : 21.5)) < 1e-9);
+// Numbers are read from the bytes by hand where that is exact; every field
+// gives the double Qt's conversion gives, sign of zero included, and number
+// fields that are no plain integer read as a sheet's text cells do.
+void TestTableFiles::csvNumbersAsQtReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    for (const char *field : {"21.5", "0.1", "-0.0", "-0", "+.5", "5.", "007.50", "-40.05", "123456789012345",
+                              "99999999999999.9", "1234567890123456789", "0.1234567890123456789012345",
+                              "0.0000000000000000000001", "1e3", "12,5", "0x10", "+42", "-99999999", "2147483648",
+                              "-999999999"})
+        QTest::newRow(field) << QByteArray(field);
+}
+
+void TestTableFiles::csvNumbersAsQtReadsThem()
+{
+    QFETCH(QByteArray, field);
+    const QByteArray quoted = field.contains(',') ? '"' + field + '"' : field;
+    const QByteArray bytes = "No.,Time,Temperature,Humidity,Dew Point,Wet Bulb\n" + quoted + ",," + quoted + ','
+        + quoted + ',' + quoted + ',' + quoted + '\n';
+    const CsvTable table = CsvReader::parse(bytes);
+    QCOMPARE(table.readings.size(), 1);
+    const ImportedReading &reading = table.readings.at(0);
+    const double expected = QString::fromLatin1(field).toDouble();
+    // Bit for bit: QCOMPARE on doubles would forgive the last digits.
+    auto bits = [](double value) {
+        quint64 b;
+        std::memcpy(&b, &value, sizeof b);
+        return b;
+    };
+    for (double value : {reading.temperature, reading.humidity, reading.dewPoint, reading.wetBulb})
+        QCOMPARE(bits(value), bits(expected));
+    // Short integers as Qt reads bytes, the rest as a text cell.
+    const bool shortInteger = isPlainNumber(field.constData(), field.size()) && field.size() < 10 && !field.contains('.');
+    QCOMPARE(reading.storeNo, shortInteger ? field.toInt() : QVariant(QString::fromLatin1(field)).toInt());
 }
 
 void TestTableFiles::csvNotATable_data()
@@ -461,45 +514,53 @@ void TestTableFiles::csvNotATable_data()
     QTest::newRow("only line ends") << QByteArray("\r\n\r\n");
     QTest::newRow("plain text, one column") << QByteArray("Dear reader\nthis is a letter.\n");
     QTest::newRow("binary with NUL bytes") << QByteArray("PK\x03\x04\0\0,;\n", 10);
+    QTest::newRow("NUL after eight ASCII bytes") << QByteArray("No.,Time,Temperature\n1,2\0,3\n", 27);
     QTest::newRow("not UTF-8") << QByteArray("No.,Time,Temp\xE9rature\n1,2,3\n");
     QTest::newRow("header with a quote never closed") << QByteArray("\"No.,Time\n1,2\n");
+    // Found after the row that ends the reading, as if it came first.
+    QTest::newRow("not UTF-8 after a broken row")
+        << QByteArray("No.,Time,Temperature,Humidity,Dew Point,Wet Bulb\n1,2024-03-01 12:30:05,21.5,45.2,9.2,14.4\n"
+                      "2,\"x\"y,1,2,3,4\n3,\xE9,1,2,3,4\n");
+    QTest::newRow("not UTF-8 after more rows than a chunk")
+        << QByteArray("No.,Time,Temperature,Humidity,Dew Point,Wet Bulb\n")
+            + QByteArray("1,2024-03-01 12:30:05,21.5,45.2,9.2,14.4\n").repeated(5000) + "3,\xE9,1,2,3,4\n";
 }
 
 void TestTableFiles::csvNotATable()
 {
     QFETCH(QByteArray, bytes);
-    const CsvTable table = CsvReader::parse(bytes);
-    QVERIFY(!table.ok);
-    QVERIFY(table.rows.isEmpty());
+    for (int blockSize : blockSizes) {
+        const CsvTable table = CsvReader::parse(bytes, blockSize);
+        QVERIFY(!table.ok);
+        QVERIFY(table.readings.isEmpty());
+    }
 }
 
 void TestTableFiles::csvMalformedRowKeepsRowsBefore_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("rowsRead");
     QTest::addColumn<bool>("malformed");
     QTest::addColumn<bool>("shortRow");
     const QByteArray header = "No.,Time,Temperature,Humidity,Dew Point,Wet Bulb\n";
     const QByteArray good = "1,2024-03-01 12:30:05,21.5,45.2,9.2,14.4\n";
-    QTest::newRow("quote never closed") << header + good + "2,\"2024-03-01,1,2,3,4\n" + good << 2 << true << false;
-    QTest::newRow("text after a closing quote") << header + good + "2,\"x\"y,1,2,3,4\n" + good << 2 << true << false;
-    QTest::newRow("five fields") << header + good + "2,2024-03-01 12:30:06,1,2,3\n" + good << 4 << false << true;
+    QTest::newRow("quote never closed") << header + good + "2,\"2024-03-01,1,2,3,4\n" + good << true << false;
+    QTest::newRow("text after a closing quote") << header + good + "2,\"x\"y,1,2,3,4\n" + good << true << false;
+    QTest::newRow("five fields") << header + good + "2,2024-03-01 12:30:06,1,2,3\n" + good << false << true;
 }
 
 void TestTableFiles::csvMalformedRowKeepsRowsBefore()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(int, rowsRead);
     QFETCH(bool, malformed);
     QFETCH(bool, shortRow);
-    const CsvTable table = CsvReader::parse(bytes);
-    QVERIFY(table.ok);
-    QCOMPARE(table.malformed, malformed);
-    QCOMPARE(table.rows.size(), rowsRead);
-    const ImportedRows imported = parseImportedRows(table.rows);
-    QCOMPARE(imported.shortRow, shortRow);
-    QCOMPARE(imported.readings.size(), 1);
-    QCOMPARE(imported.readings.at(0).temperature, 21.5);
+    for (int blockSize : blockSizes) {
+        const CsvTable table = CsvReader::parse(bytes, blockSize);
+        QVERIFY(table.ok);
+        QCOMPARE(table.malformed, malformed);
+        QCOMPARE(table.shortRow, shortRow);
+        QCOMPARE(table.readings.size(), 1);
+        QCOMPARE(table.readings.at(0).temperature, 21.5);
+    }
 }
 
 void TestTableFiles::csvExportReadsBack()
@@ -508,21 +569,19 @@ void TestTableFiles::csvExportReadsBack()
     fillThree(table);
     const QString path = dir.filePath(QStringLiteral("back.csv"));
     QCOMPARE(CsvWriter::write(path, table.model), TableExport::Result::Ok);
-    const CsvImport imported = importCsv(path);
+    const CsvImport imported = importCsv(path, &table.dmm);
     QVERIFY(imported.ok);
     QVERIFY(!imported.failed);
-    QCOMPARE(imported.readings.size(), 3);
+    QCOMPARE(imported.readings.size(), size_t(3));
     for (int r = 0; r < 3; ++r) {
         const Reading &original = table.item.reading(r);
         for (int q = 0; q < QuantityCount; ++q) {
-            const double back = q == 0 ? imported.readings.at(r).temperature
-                : q == 1 ? imported.readings.at(r).humidity
-                : q == 2 ? imported.readings.at(r).dewPoint : imported.readings.at(r).wetBulb;
+            const double back = imported.readings.at(size_t(r)).values[q];
             // One decimal in ℉ is within 0.06 ℃ of the reading.
             QVERIFY2(qAbs(back - original.values[q]) < 0.06, qPrintable(QString::number(back)));
         }
     }
-    QCOMPARE(imported.readings.at(0).time, firstTime);
+    QCOMPARE(imported.readings.at(0).msecs, firstTime.toMSecsSinceEpoch());
 }
 
 QTEST_GUILESS_MAIN(TestTableFiles)
