@@ -9,7 +9,7 @@
 // The instrument's own operations.
 // Signals of the object returned by getObject():
 //   updateParam(DmmParam *)         answer to readParam(); the record stays the plug-in's
-//   ResponseResult(int code, int rst)  (3, 1): a parameter write succeeded
+//   ResponseResult(int code, int rst)  the outcome of writeParam(), see ParamWrite
 class IMyDmm
 {
 public:
@@ -29,6 +29,13 @@ public:
     // true while the application exports; the live stream pauses.
     virtual void setBusy(bool busy) = 0;
 };
+
+// ResponseResult's code and results for a parameter write.
+namespace ParamWrite {
+constexpr int responseCode = 3;
+constexpr int accepted = 1;
+constexpr int refused = 0;
+} // namespace ParamWrite
 
 #define IMyDmm_iid "com.orvik.IMyDmm"
 Q_DECLARE_INTERFACE(IMyDmm, IMyDmm_iid)

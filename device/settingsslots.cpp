@@ -48,7 +48,7 @@ void Widget::updateDatetime(QDateTime time)
 void Widget::slotResponseResult(int code, int rst)
 {
     // Deferred, so that no message box opens inside the plug-in's emission.
-    if (code == 3 && rst == 1)
+    if (code == ParamWrite::responseCode && rst == ParamWrite::accepted)
         QTimer::singleShot(0, this, &Widget::slotSingleShot);
 }
 

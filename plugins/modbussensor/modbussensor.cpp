@@ -28,10 +28,6 @@ constexpr int failuresToGiveUp = 5;
 // The most registers one Modbus read may ask for.
 constexpr int maxRegistersPerRead = 125;
 
-constexpr int parameterCode = 3;
-constexpr int accepted = 1;
-constexpr int refused = 0;
-
 // The folder the plug-in was loaded from: its settings file lives beside it.
 QString pluginFolder()
 {
@@ -238,11 +234,11 @@ void ModbusSensor::writeParam(DmmParam *param)
         else
             refusal = QStringLiteral("%1 cannot be written: %2").arg(ini.path(), error);
     }
-    const int result = refusal.isEmpty() ? accepted : refused;
+    const int result = refusal.isEmpty() ? ParamWrite::accepted : ParamWrite::refused;
     laterOnThisConnection([this, refusal, result] {
         if (!refusal.isEmpty())
             emit message(QStringLiteral("Modbus sensor: parameters refused: %1.").arg(refusal));
-        emit ResponseResult(parameterCode, result);
+        emit ResponseResult(ParamWrite::responseCode, result);
     });
 }
 

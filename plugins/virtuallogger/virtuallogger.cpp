@@ -18,9 +18,6 @@ constexpr int defaultStoredRecordCount = 300;
 constexpr int recordsPerBurst = 20;
 constexpr int burstPeriodMs = 10;
 
-constexpr int parameterCode = 3;
-constexpr int accepted = 1;
-constexpr int refused = 0;
 }
 
 VirtualLogger::VirtualLogger(QObject *parent)
@@ -140,11 +137,11 @@ void VirtualLogger::writeParam(DmmParam *param)
     }
     if (refusal.isEmpty())
         m_stored = *param;
-    const int result = refusal.isEmpty() ? accepted : refused;
+    const int result = refusal.isEmpty() ? ParamWrite::accepted : ParamWrite::refused;
     laterOnThisConnection([this, refusal, result] {
         if (!refusal.isEmpty())
             emit message(QStringLiteral("Virtual logger: parameters refused: %1.").arg(refusal));
-        emit ResponseResult(parameterCode, result);
+        emit ResponseResult(ParamWrite::responseCode, result);
     });
 }
 
