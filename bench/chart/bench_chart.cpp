@@ -1,6 +1,7 @@
 // Chart costs that grow with recording time: the full redraw that follows
 // every reading and its two halves for one series, an indicator move, and the
 // memory one point takes.
+#include "benchmain.h"
 #include "chart/chartline.h"
 #include "chart/chartpoint.h"
 #include "chart/chartpointsource.h"
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QTest>
 
-#include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <cmath>
@@ -210,13 +210,5 @@ BENCHMARK(memoryPerPoint)
 
 int main(int argc, char **argv)
 {
-    // Without TZ the C library checks the zone file at every local time made.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", "UTC");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // charts, statistics), a unit change, appending one reading to a big item, a
 // long recording, and the memory one recorded reading takes in all.
 
+#include "benchmain.h"
 #include "app/widget.h"
 #include "chart/dmmchart.h"
 #include "data/datamodel.h"
@@ -9,7 +10,6 @@
 #include "fakemydmm.h"
 #include "ui_widget.h"
 
-#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QStandardItem>
@@ -256,10 +256,5 @@ BENCHMARK(BM_MemoryPerReading)->Arg(1000000)->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,9 +1,9 @@
 // Cost of keeping items on disk: one recorded reading, one download burst,
 // reading a big journal back, and the disk a reading takes.
 
+#include "benchmain.h"
 #include "data/itemjournal.h"
 
-#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -105,9 +105,5 @@ BENCHMARK(BM_JournalRestore)->Arg(1000000)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

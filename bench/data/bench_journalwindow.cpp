@@ -1,10 +1,10 @@
 // Starting the window on a journal of a million readings: how long until the
 // window shows, and until every reading is in its item and on screen.
 
+#include "benchmain.h"
 #include "app/widget.h"
 #include "data/itemjournal.h"
 
-#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -67,9 +67,5 @@ BENCHMARK(BM_WindowRestore)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Export and import at the sizes a logger produces: a full sheet of 65,535
 // readings for the workbook, 10,000 rows for the PDF report, a million
 // readings (11.5 days at one a second) for .xlsx and CSV.
+#include "benchmain.h"
 #include "data/datamodel.h"
 #include "data/itemdata.h"
 #include "data/reading.h"
@@ -17,7 +18,6 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
 #include <freexl.h>
 #include <malloc.h>
 
@@ -239,10 +239,5 @@ BENCHMARK(importFullSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -4,12 +4,12 @@
 // the main window. The executable runs from a folder whose Lib holds only the
 // Modbus plug-in.
 
+#include "benchmain.h"
 #include "app/widget.h"
 #include "data/dmmdata.h"
 #include "device/idmm.h"
 #include "simulatedsensor.h"
 
-#include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
@@ -154,11 +154,7 @@ BENCHMARK(BM_RegisterToPanel)->Arg(20)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }
 
 #include "bench_modbussensor.moc"
