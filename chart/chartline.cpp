@@ -40,17 +40,6 @@ void ChartLine::appendValues(const double *added, int addedCount)
     pyramid.extend(values.constData(), values.size());
 }
 
-void ChartLine::appendValues(const QVector<double> &added)
-{
-    if (!values.isEmpty()) {
-        appendValues(added.constData(), added.size());
-        return;
-    }
-    // Shared, not copied: the caller usually lets its vector go at once.
-    values = added;
-    pyramid.extend(values.constData(), values.size());
-}
-
 void ChartLine::deletePoints()
 {
     values.clear();

@@ -28,7 +28,6 @@ public:
     void appendPoints(const QList<ChartPoint *> &added);
     // Values whose times and labels come from the chart's point source.
     void appendValues(const double *added, int addedCount);
-    void appendValues(const QVector<double> &added);
     void deletePoints();
     // Empties the series and returns its values, room included.
     QVector<double> takeValues();

@@ -61,14 +61,6 @@ void DMMChart::addPoints(QList<ChartPoint *> points, int series)
     pointsAdded();
 }
 
-void DMMChart::addValues(const QVector<double> &values, int series)
-{
-    if (series < 0 || series >= m_series.size() || values.isEmpty())
-        return;
-    m_series.at(series)->appendValues(values);
-    pointsAdded();
-}
-
 void DMMChart::addValue(double value, int series)
 {
     if (series < 0 || series >= m_series.size())

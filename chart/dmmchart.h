@@ -34,9 +34,8 @@ public:
     void addPoint(ChartPoint *point, int series);
     void addPoints(QList<ChartPoint *> points, int series);
     void clearPoints();
-    // The cheap paths for a whole item and for one new reading: bare values,
+    // The cheap paths for one new reading and for a whole item: bare values,
     // whose times and labels the point source gives when they are shown.
-    void addValues(const QVector<double> &values, int series);
     void addValue(double value, int series);
     // Empties the series and hands its values over with their room, so that
     // a caller refilling it writes into memory already touched instead of

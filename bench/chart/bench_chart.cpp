@@ -80,7 +80,7 @@ std::unique_ptr<BenchChart> shownChart(int points)
     chart->setXAxisTitle(QStringLiteral("Date Time"));
     chart->setDecimals(1);
     chart->resize(1000, 600);
-    chart->addValues(makeValues(points), 0);
+    chart->setValues(makeValues(points), 0);
     chart->show();
     if (!QTest::qWaitForWindowExposed(chart))
         qFatal("The chart was never shown");
@@ -182,7 +182,7 @@ void memoryPerPoint(benchmark::State &state)
             qFatal("The chart was never shown");
         chart.repaint();
         malloc_trim(0);
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = heapInUse();
         if (asChartPoints) {
             chart.addPoints(makePoints(count), 0);
         } else if (oneByOne) {
@@ -190,10 +190,10 @@ void memoryPerPoint(benchmark::State &state)
             for (double value : values)
                 chart.addValue(value, 0);
         } else {
-            chart.addValues(makeValues(count), 0);
+            chart.setValues(makeValues(count), 0);
         }
         chart.repaint();
-        const size_t after = mallinfo2().uordblks;
+        const size_t after = heapInUse();
         bytesPerPoint = double(after - before) / count;
     }
     state.counters["bytes_per_point"] = bytesPerPoint;

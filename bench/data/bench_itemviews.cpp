@@ -97,12 +97,6 @@ private:
     }
 };
 
-static size_t heapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 // Activating an item of N readings as the user sees it: itemSetToActive
 // (table, four charts, statistics), then the event loop run until the window
 // is painted, the table laid out and the shown chart redrawn. The item has

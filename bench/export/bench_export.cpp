@@ -163,12 +163,6 @@ MillionReadings &millionReadings()
     return readings;
 }
 
-size_t heapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 // Runs `write` with a progress callback that samples the heap, and reports the
 // most it held beyond what was in use before (the item included there).
 template<typename Write>
