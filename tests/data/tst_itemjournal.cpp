@@ -1,4 +1,5 @@
 #include "data/itemjournal.h"
+#include "filesizelimit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -7,10 +8,8 @@
 #include <QtTest>
 
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <limits>
-#include <sys/resource.h>
 
 namespace {
 
@@ -288,23 +287,20 @@ void TestItemJournal::fullDiskKeepsBacklogAndRetries()
     QSignalSpy failed(&journal, &ItemJournal::writeFailed);
     QSignalSpy recovered(&journal, &ItemJournal::writeRecovered);
 
-    // A file size limit is a full disk to the writer; the signal that would
-    // end the process instead of failing the write is ignored meanwhile.
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = QFileInfo(path + QStringLiteral("-wal")).size() + 64 * 1024;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     int appended = 0;
-    while (!journal.writeFailing() && appended < 100000)
-        journal.appendReading(id, makeReading(appended, appended + 0.25)), ++appended;
-    for (int i = 0; i < 50; ++i)
-        journal.appendReading(id, makeReading(appended, appended + 0.25)), ++appended;
-    const bool stillFailing = journal.writeFailing();
-    const int backlog = journal.backlogSize();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool stillFailing = false;
+    int backlog = 0;
+    {
+        // A file size limit is a full disk to the writer.
+        const FileSizeLimit limit(QFileInfo(path + QStringLiteral("-wal")).size() + 64 * 1024);
+        QVERIFY(limit.isApplied());
+        while (!journal.writeFailing() && appended < 100000)
+            journal.appendReading(id, makeReading(appended, appended + 0.25)), ++appended;
+        for (int i = 0; i < 50; ++i)
+            journal.appendReading(id, makeReading(appended, appended + 0.25)), ++appended;
+        stillFailing = journal.writeFailing();
+        backlog = journal.backlogSize();
+    }
 
     QVERIFY(stillFailing);
     QCOMPARE(failed.count(), 1);

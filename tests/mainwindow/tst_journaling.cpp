@@ -3,6 +3,7 @@
 #include "data/itemjournal.h"
 #include "data/tvitemmodel.h"
 #include "fakemydmm.h"
+#include "filesizelimit.h"
 #include "modaldriver.h"
 #include "readingline.h"
 #include "ui_widget.h"
@@ -14,9 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <memory>
 
 // What a window shows of its items, to compare one run with the next.
@@ -249,25 +248,20 @@ void TestJournaling::fullDiskIsToldOnceAndCaughtUp()
     auto w = openWindow(folder.path());
     const QString path = w->journal->path();
 
-    // A file size limit is a full disk to the journal; the signal that would
-    // end the process instead of failing the write is ignored meanwhile.
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = QFileInfo(path + QStringLiteral("-wal")).size() + 64 * 1024;
-    setrlimit(RLIMIT_FSIZE, &small);
     int recorded = 0;
-    while (recorded < 5000 && journalMessage(w.get()).isEmpty()) {
-        w->recordReading(reading(recorded++));
-        w->flushJournal();
+    {
+        // A file size limit is a full disk to the journal.
+        const FileSizeLimit limit(QFileInfo(path + QStringLiteral("-wal")).size() + 64 * 1024);
+        QVERIFY(limit.isApplied());
+        while (recorded < 5000 && journalMessage(w.get()).isEmpty()) {
+            w->recordReading(reading(recorded++));
+            w->flushJournal();
+        }
+        for (int i = 0; i < 20; ++i) {
+            w->recordReading(reading(recorded++));
+            w->flushJournal();
+        }
     }
-    for (int i = 0; i < 20; ++i) {
-        w->recordReading(reading(recorded++));
-        w->flushJournal();
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
 
     QVERIFY2(journalMessage(w.get()).contains(QLatin1String("cannot be written")), qPrintable(journalMessage(w.get())));
     QCOMPARE(w->findChildren<QMessageBox *>().size(), 1);

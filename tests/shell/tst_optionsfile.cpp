@@ -1,4 +1,5 @@
 #include "app/optionsfile.h"
+#include "filesizelimit.h"
 #include "readonlyfolder.h"
 
 #include <QBuffer>
@@ -7,8 +8,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -276,15 +275,9 @@ void TestOptionsFile::failedSaveKeepsOldFile()
         saved = OptionsFile::save(path, before());
     } else {
         // The file is far larger than the limit, so the write stops part-way, as on a full disk.
-        struct rlimit previous;
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
-        struct rlimit limited = previous;
-        limited.rlim_cur = 16;
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const FileSizeLimit limit(16);
+        QVERIFY(limit.isApplied());
         saved = OptionsFile::save(path, before());
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
     }
 
     QVERIFY(!saved);
@@ -364,15 +357,9 @@ void TestOptionsFile::saveInPlaceInReadOnlyFolder()
         QVERIFY2(!QFile(dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly),
                  "the folder still takes new files");
         if (sizeLimited) {
-            struct rlimit previous;
-            QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
-            struct rlimit limited = previous;
-            limited.rlim_cur = 16;
-            const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-            QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+            const FileSizeLimit limit(16);
+            QVERIFY(limit.isApplied());
             saved = OptionsFile::save(path, before());
-            setrlimit(RLIMIT_FSIZE, &previous);
-            std::signal(SIGXFSZ, previousHandler);
         } else {
             saved = OptionsFile::save(path, before());
         }
