@@ -12,3 +12,6 @@ for b in build-bench/bench/bench_*; do
     echo "== $(basename "$b")"
     "$b"
 done
+# CSV and .xlsx on the same 10^6 rows beside pandas and libxlsxwriter alone.
+echo "== table_peers"
+/usr/bin/python3 bench/peers/table_peers.py build-bench
