@@ -37,6 +37,7 @@ enum Statement {
     DeleteSegmentsFrom,
     InsertSegment,
     SetCounter,
+    DeleteSetting,
     StatementCount
 };
 
@@ -149,6 +150,13 @@ const char *const selectReadings =
 const char *const salvageReadings = "SELECT rowid, item, msecs, v0, v1, v2, v3, c0, c1, c2, c3, storeNo, store"
                                     " FROM readings WHERE rowid >= ?1 ORDER BY rowid";
 
+// An item whose readings are being written in parts carries a settings row
+// of this name until its last part is in.
+QString incompleteMark(qint64 id)
+{
+    return QStringLiteral("incomplete:%1").arg(id);
+}
+
 const char *const selectSegments = "SELECT item, firstReading, hasLimits, expectedMsecs,"
                                    " low0, low1, low2, low3, high0, high1, high2, high3"
                                    " FROM segments ORDER BY item, firstReading, rowid";
@@ -185,7 +193,7 @@ QHash<qint64, QVector<LimitHistory::Segment>> readSegments(sqlite3 *db)
 
 // Every reading in two scans, each item's readings filled in place; false
 // when a scan meets a page it cannot read.
-bool readReadings(sqlite3 *db, ItemJournal::Contents *contents)
+bool readReadings(sqlite3 *db, ItemJournal::Contents *contents, const QSet<qint64> &incomplete)
 {
     // Counting first lets every item's readings land in place: growing a
     // vector of a million readings step by step costs more than the scan.
@@ -214,6 +222,7 @@ bool readReadings(sqlite3 *db, ItemJournal::Contents *contents)
     Reading *next = nullptr;
     Reading *end = nullptr;
     int *fill = nullptr;
+    bool dropped = false;
     if (rc == SQLITE_OK)
         rc = SQLITE_ROW;
     while (rc == SQLITE_ROW && (rc = sqlite3_step(query)) == SQLITE_ROW) {
@@ -225,6 +234,7 @@ bool readReadings(sqlite3 *db, ItemJournal::Contents *contents)
         }
         if (id != currentId) {
             currentId = id;
+            dropped = incomplete.contains(id);
             const auto found = contents->readings.find(id);
             next = end = nullptr;
             if (found != contents->readings.end()) {
@@ -236,7 +246,7 @@ bool readReadings(sqlite3 *db, ItemJournal::Contents *contents)
         // Both scans see one snapshot, so only a reading of no item (or of
         // one that cannot be an item) finds no room.
         if (next == end) {
-            ++contents->skippedReadings;
+            contents->skippedReadings += dropped ? 0 : 1;
             continue;
         }
         *next++ = reading;
@@ -304,6 +314,8 @@ ItemJournal::OpenState ItemJournal::open(const QString &folder, Migration migrat
     }
     if (m_state == OpenState::Unavailable)
         close();
+    else if (m_state != OpenState::ReadOnly)
+        dropIncompleteItems();
     return m_state;
 }
 
@@ -485,6 +497,16 @@ bool ItemJournal::readItems()
     sqlite3_finalize(query);
     if (rc != SQLITE_DONE)
         return false;
+    m_droppedItems.clear();
+    const QSet<qint64> incomplete = incompleteItems(m_db);
+    for (auto it = m_items.begin(); it != m_items.end();) {
+        if (incomplete.contains(it->id)) {
+            m_droppedItems.append(*it);
+            it = m_items.erase(it);
+        } else {
+            ++it;
+        }
+    }
 
     if (sqlite3_prepare_v2(m_db, "SELECT value FROM settings WHERE name = 'activeItem'", -1, &query, nullptr)
         != SQLITE_OK)
@@ -569,30 +591,34 @@ ItemJournal::Contents ItemJournal::restore(const QString &path)
     sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
     // One snapshot for items and readings while the window writes on.
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    // Left out without a word: open tells of them and deletes them.
+    const QSet<qint64> incomplete = incompleteItems(db);
     JournalChecks::ItemRows itemRows;
-    const bool itemsWhole = JournalSalvage::readRows(db, salvageItems, [&contents, &itemRows](sqlite3_stmt *row) {
+    const bool itemsWhole = JournalSalvage::readRows(db, salvageItems, [&](sqlite3_stmt *row) {
         Item item;
         if (!itemRows.take(row, 1, &item)) {
             ++contents.skippedItems;
             return;
         }
+        if (incomplete.contains(item.id))
+            return;
         contents.items.append(item);
         contents.readings.insert(item.id, {});
     });
-    if (!itemsWhole || !readReadings(db, &contents)) {
+    if (!itemsWhole || !readReadings(db, &contents, incomplete)) {
         qCWarning(lcJournal) << "damaged, reading it row by row:" << sqlite3_errmsg(db);
         contents.damaged = true;
         // Again from the start, past every page that cannot be read.
         contents.skippedReadings = 0;
         for (QVector<Reading> &readings : contents.readings)
             readings.clear();
-        JournalSalvage::readRows(db, salvageReadings, [&contents](sqlite3_stmt *row) {
+        JournalSalvage::readRows(db, salvageReadings, [&contents, &incomplete](sqlite3_stmt *row) {
             qint64 id = 0;
             Reading reading;
             const auto found = JournalChecks::readingFromRow(row, 1, &id, &reading) ? contents.readings.find(id)
                                                                                       : contents.readings.end();
             if (found == contents.readings.end())
-                ++contents.skippedReadings;
+                contents.skippedReadings += incomplete.contains(id) ? 0 : 1;
             else
                 found->append(reading);
         });
@@ -659,6 +685,55 @@ void ItemJournal::appendReadings(qint64 id, const QVector<Reading> &readings)
     change.id = id;
     change.readings = readings;
     enqueue(change);
+}
+
+void ItemJournal::appendReadingsInParts(qint64 id, int count, const std::function<const Reading &(int)> &readingAt)
+{
+    if (!m_db || m_readOnly || count <= 0)
+        return;
+    Change mark;
+    mark.kind = Change::MarkIncomplete;
+    mark.id = id;
+    m_backlog.append(mark);
+    flush();
+    Change complete;
+    complete.kind = Change::MarkComplete;
+    complete.id = id;
+    int done = 0;
+    while (m_backlog.isEmpty() && done < count) {
+        const int part = std::min(partSize, count - done);
+        const bool last = done + part == count;
+        if (!transaction([&] { return insertReadings(id, done, part, readingAt) && (!last || write(complete)); }))
+            break;
+        done += part;
+    }
+    if (done == count)
+        return;
+    Change rest;
+    rest.kind = Change::AppendReadings;
+    rest.id = id;
+    rest.readings.resize(count - done);
+    Reading *out = rest.readings.data();
+    for (int i = done; i < count; ++i)
+        *out++ = readingAt(i);
+    m_backlog.append(std::move(rest));
+    m_backlog.append(complete);
+}
+
+void ItemJournal::dropIncompleteItems()
+{
+    for (const Item &item : qAsConst(m_droppedItems)) {
+        Change remove;
+        remove.kind = Change::RemoveItem;
+        remove.id = item.id;
+        Change unmark;
+        unmark.kind = Change::MarkComplete;
+        unmark.id = item.id;
+        m_backlog.append(remove);
+        m_backlog.append(unmark);
+    }
+    if (!m_backlog.isEmpty() && m_batchDepth == 0)
+        flush();
 }
 
 void ItemJournal::clearReadings(qint64 id)
@@ -744,34 +819,45 @@ void ItemJournal::flush()
         }
         m_schemaBehind = false;
     }
-    bool written = sqlite3_step(statement(Begin, "BEGIN IMMEDIATE")) == SQLITE_DONE;
-    for (int i = 0; written && i < m_backlog.size(); ++i)
-        written = write(m_backlog.at(i));
-    written = written && sqlite3_step(statement(Commit, "COMMIT")) == SQLITE_DONE;
-    for (sqlite3_stmt *s : m_statements) {
-        if (s)
-            sqlite3_reset(s);
-    }
-
-    if (!written) {
-        const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
-        if (!sqlite3_get_autocommit(m_db))
-            exec("ROLLBACK");
-        fail(reason);
+    const bool written = transaction([this] {
+        for (const Change &change : qAsConst(m_backlog)) {
+            if (!write(change))
+                return false;
+        }
+        return true;
+    });
+    if (!written)
         return;
-    }
     const bool freed = std::any_of(m_backlog.cbegin(), m_backlog.cend(), [](const Change &change) {
         return change.kind == Change::RemoveItem || change.kind == Change::ClearReadings;
     });
     m_backlog.clear();
-    if (m_walSyncer)
-        m_walSyncer->markWritten();
     if (m_failing) {
         m_failing = false;
         emit writeRecovered();
     }
     if (freed)
         queueReclaim();
+}
+
+bool ItemJournal::transaction(const std::function<bool()> &writes)
+{
+    const bool written = sqlite3_step(statement(Begin, "BEGIN IMMEDIATE")) == SQLITE_DONE && writes()
+        && sqlite3_step(statement(Commit, "COMMIT")) == SQLITE_DONE;
+    for (sqlite3_stmt *s : m_statements) {
+        if (s)
+            sqlite3_reset(s);
+    }
+    if (!written) {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
+        if (!sqlite3_get_autocommit(m_db))
+            exec("ROLLBACK");
+        fail(reason);
+        return false;
+    }
+    if (m_walSyncer)
+        m_walSyncer->markWritten();
+    return true;
 }
 
 void ItemJournal::fail(const QString &reason)
@@ -823,6 +909,19 @@ bool ItemJournal::write(const Change &change)
         break;
     case Change::Alarm:
         return writeAlarm(change.alarm);
+    case Change::MarkIncomplete: {
+        const QString mark = incompleteMark(change.id);
+        s = statement(SetCounter, "INSERT OR REPLACE INTO settings(name, value) VALUES(?, ?)");
+        sqlite3_bind_text16(s, 1, mark.utf16(), mark.size() * 2, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(s, 2, change.id);
+        break;
+    }
+    case Change::MarkComplete: {
+        const QString mark = incompleteMark(change.id);
+        s = statement(DeleteSetting, "DELETE FROM settings WHERE name = ?");
+        sqlite3_bind_text16(s, 1, mark.utf16(), mark.size() * 2, SQLITE_TRANSIENT);
+        break;
+    }
     case Change::SetSegment:
         if (!deleteSegments(change.id, change.segment.firstReading))
             return false;
@@ -837,25 +936,36 @@ bool ItemJournal::write(const Change &change)
         }
         break;
     case Change::AppendReadings:
-        s = statement(InsertReading, "INSERT INTO readings VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        for (const Reading &reading : change.readings) {
-            sqlite3_bind_int64(s, 1, change.id);
-            sqlite3_bind_int64(s, 2, reading.msecs);
-            for (int quantity = 0; quantity < QuantityCount; ++quantity) {
-                sqlite3_bind_double(s, 3 + quantity, reading.values[quantity]);
-                sqlite3_bind_int(s, 7 + quantity, reading.codes[quantity]);
-            }
-            sqlite3_bind_int(s, 11, reading.storeNo);
-            sqlite3_bind_int(s, 12, reading.store ? 1 : 0);
-            if (sqlite3_step(s) != SQLITE_DONE)
-                return false;
-            sqlite3_reset(s);
-        }
-        return true;
+        return insertReadings(change.id, 0, change.readings.size(),
+                              [&change](int i) -> const Reading & { return change.readings.at(i); });
     }
     const bool done = sqlite3_step(s) == SQLITE_DONE;
     sqlite3_reset(s);
     return done;
+}
+
+bool ItemJournal::insertReadings(qint64 id, int first, int count,
+                                 const std::function<const Reading &(int)> &readingAt)
+{
+    sqlite3_stmt *s = statement(InsertReading, "INSERT INTO readings VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int i = first; i < first + count; ++i) {
+        const Reading &reading = readingAt(i);
+        sqlite3_bind_int64(s, 1, id);
+        sqlite3_bind_int64(s, 2, reading.msecs);
+        for (int quantity = 0; quantity < QuantityCount; ++quantity) {
+            sqlite3_bind_double(s, 3 + quantity, reading.values[quantity]);
+            if (reading.codes[quantity] == JournalChecks::implicitCode)
+                sqlite3_bind_null(s, 7 + quantity);
+            else
+                sqlite3_bind_int(s, 7 + quantity, reading.codes[quantity]);
+        }
+        sqlite3_bind_int(s, 11, reading.storeNo);
+        sqlite3_bind_int(s, 12, reading.store ? 1 : 0);
+        if (sqlite3_step(s) != SQLITE_DONE)
+            return false;
+        sqlite3_reset(s);
+    }
+    return true;
 }
 
 bool ItemJournal::deleteSegments(qint64 id, int fromReading)
@@ -896,4 +1006,17 @@ const char *ItemJournal::selectReadingsSql()
 QHash<qint64, QVector<LimitHistory::Segment>> ItemJournal::limitSegments(sqlite3 *db)
 {
     return readSegments(db);
+}
+
+QSet<qint64> ItemJournal::incompleteItems(sqlite3 *db)
+{
+    QSet<qint64> ids;
+    sqlite3_stmt *query = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE name GLOB 'incomplete:*'", -1, &query, nullptr)
+        == SQLITE_OK) {
+        while (sqlite3_step(query) == SQLITE_ROW)
+            ids.insert(sqlite3_column_int64(query, 0));
+    }
+    sqlite3_finalize(query);
+    return ids;
 }
