@@ -59,6 +59,16 @@ int schemaVersionOf(const QString &path, int set = -1)
     return version;
 }
 
+// A closed journal in `folder` with one live item holding `readings`; its id.
+qint64 journalOfOneItem(const QString &folder, const QVector<Reading> &readings)
+{
+    ItemJournal journal;
+    journal.open(folder);
+    const qint64 id = journal.addItem(QStringLiteral("Measure1"), 1);
+    journal.appendReadings(id, readings);
+    return id;
+}
+
 QStringList movedAsideFiles(const QString &folder)
 {
     return QDir(folder).entryList({ItemJournal::fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
@@ -262,13 +272,7 @@ void TestItemJournal::journalWithoutSegmentsHasNoLimits()
 {
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(ItemJournal::fileName());
-    qint64 id;
-    {
-        ItemJournal journal;
-        journal.open(folder.path());
-        id = journal.addItem(QStringLiteral("Measure1"), 1);
-        journal.appendReadings(id, {makeReading(1, 1.0), makeReading(2, 2.0)});
-    }
+    const qint64 id = journalOfOneItem(folder.path(), {makeReading(1, 1.0), makeReading(2, 2.0)});
     // As a journal of the version before limits were kept.
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
@@ -555,12 +559,7 @@ void TestItemJournal::codesWrittenAsIntegersReadBack()
 {
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(ItemJournal::fileName());
-    qint64 id;
-    {
-        ItemJournal journal;
-        journal.open(folder.path());
-        id = journal.addItem(QStringLiteral("Measure1"), 1);
-    }
+    const qint64 id = journalOfOneItem(folder.path(), {});
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
     const QByteArray insert = "INSERT INTO readings VALUES(" + QByteArray::number(id)
