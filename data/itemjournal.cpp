@@ -38,6 +38,8 @@ enum Statement {
     InsertSegment,
     SetCounter,
     DeleteSetting,
+    DeleteReadingRows,
+    MarkIncomplete,
     StatementCount
 };
 
@@ -151,10 +153,26 @@ const char *const salvageReadings = "SELECT rowid, item, msecs, v0, v1, v2, v3, 
                                     " FROM readings WHERE rowid >= ?1 ORDER BY rowid";
 
 // An item whose readings are being written in parts carries a settings row
-// of this name until its last part is in.
+// of this name until its last part is in; its value is the row id its
+// readings begin from (row ids only grow while the journal is written; only
+// a VACUUM renumbers them, and none runs on a journal of this version).
 QString incompleteMark(qint64 id)
 {
     return QStringLiteral("incomplete:%1").arg(id);
+}
+
+// Every mark: the item's id and the row id its readings begin from.
+QHash<qint64, qint64> incompleteMarks(sqlite3 *db)
+{
+    QHash<qint64, qint64> marks;
+    sqlite3_stmt *query = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT CAST(substr(name, 12) AS INTEGER), value FROM settings"
+                               " WHERE name GLOB 'incomplete:*'", -1, &query, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(query) == SQLITE_ROW)
+            marks.insert(sqlite3_column_int64(query, 0), sqlite3_column_int64(query, 1));
+    }
+    sqlite3_finalize(query);
+    return marks;
 }
 
 const char *const selectSegments = "SELECT item, firstReading, hasLimits, expectedMsecs,"
@@ -440,6 +458,7 @@ void ItemJournal::migrationFinished()
     if (!m_backlog.isEmpty() || m_schemaBehind)
         flush();
     queueReclaim();
+    queueDrop();
 }
 
 void ItemJournal::queueReclaim()
@@ -549,6 +568,8 @@ bool ItemJournal::startFresh()
     m_failing = false;
     m_migrationPending = false;
     m_reclaimQueued = false;
+    m_drops.clear();
+    m_dropQueued = false;
     if (moveAside() && openFile() == OpenState::Opened) {
         m_state = OpenState::MovedAside;
         return true;
@@ -577,6 +598,8 @@ void ItemJournal::close()
     m_schemaBehind = false;
     m_readOnly = false;
     m_reclaimQueued = false;
+    m_drops.clear();
+    m_dropQueued = false;
 }
 
 ItemJournal::Contents ItemJournal::restore(const QString &path)
@@ -722,18 +745,67 @@ void ItemJournal::appendReadingsInParts(qint64 id, int count, const std::functio
 
 void ItemJournal::dropIncompleteItems()
 {
-    for (const Item &item : qAsConst(m_droppedItems)) {
-        Change remove;
-        remove.kind = Change::RemoveItem;
-        remove.id = item.id;
-        Change unmark;
-        unmark.kind = Change::MarkComplete;
-        unmark.id = item.id;
-        m_backlog.append(remove);
-        m_backlog.append(unmark);
-    }
-    if (!m_backlog.isEmpty() && m_batchDepth == 0)
-        flush();
+    m_drops.clear();
+    const QHash<qint64, qint64> marks = incompleteMarks(m_db);
+    if (marks.isEmpty())
+        return;
+    // Readings recorded meanwhile come after this one.
+    sqlite3_stmt *query = nullptr;
+    qint64 lastRow = 0;
+    if (sqlite3_prepare_v2(m_db, "SELECT max(rowid) FROM readings", -1, &query, nullptr) == SQLITE_OK
+        && sqlite3_step(query) == SQLITE_ROW)
+        lastRow = sqlite3_column_int64(query, 0);
+    sqlite3_finalize(query);
+    for (auto it = marks.cbegin(); it != marks.cend(); ++it)
+        m_drops.append({it.key(), it.value(), lastRow});
+    queueDrop();
+}
+
+void ItemJournal::queueDrop()
+{
+    if (m_dropQueued || m_drops.isEmpty())
+        return;
+    m_dropQueued = true;
+    QTimer::singleShot(0, this, &ItemJournal::dropStep);
+}
+
+void ItemJournal::dropStep()
+{
+    if (!m_dropQueued)
+        return;
+    m_dropQueued = false;
+    // Waits for the migration, or for the disk: the next write queues it again.
+    if (!m_db || m_drops.isEmpty() || m_migrationPending || m_failing)
+        return;
+    Drop &drop = m_drops.first();
+    const bool readingsGone = drop.nextRow > drop.lastRow;
+    const bool done = transaction([&] {
+        sqlite3_stmt *s = nullptr;
+        if (readingsGone) {
+            // The mark goes last: a kill before leaves the rest for the next start.
+            Change unmark;
+            unmark.kind = Change::MarkComplete;
+            unmark.id = drop.id;
+            s = statement(DeleteItem, "DELETE FROM items WHERE id = ?");
+            sqlite3_bind_int64(s, 1, drop.id);
+            return sqlite3_step(s) == SQLITE_DONE && deleteSegments(drop.id, 0) && write(unmark);
+        }
+        s = statement(DeleteReadingRows, "DELETE FROM readings WHERE rowid >= ? AND rowid < ? AND item = ?");
+        sqlite3_bind_int64(s, 1, drop.nextRow);
+        sqlite3_bind_int64(s, 2, drop.nextRow + partSize);
+        sqlite3_bind_int64(s, 3, drop.id);
+        return sqlite3_step(s) == SQLITE_DONE;
+    });
+    if (!done)
+        return;
+    if (readingsGone)
+        m_drops.removeFirst();
+    else
+        drop.nextRow += partSize;
+    if (m_drops.isEmpty())
+        queueReclaim();
+    else
+        queueDrop();
 }
 
 void ItemJournal::clearReadings(qint64 id)
@@ -835,6 +907,7 @@ void ItemJournal::flush()
     if (m_failing) {
         m_failing = false;
         emit writeRecovered();
+        queueDrop();
     }
     if (freed)
         queueReclaim();
@@ -911,9 +984,9 @@ bool ItemJournal::write(const Change &change)
         return writeAlarm(change.alarm);
     case Change::MarkIncomplete: {
         const QString mark = incompleteMark(change.id);
-        s = statement(SetCounter, "INSERT OR REPLACE INTO settings(name, value) VALUES(?, ?)");
+        s = statement(MarkIncomplete, "INSERT OR REPLACE INTO settings(name, value)"
+                                      " VALUES(?, (SELECT coalesce(max(rowid), 0) + 1 FROM readings))");
         sqlite3_bind_text16(s, 1, mark.utf16(), mark.size() * 2, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(s, 2, change.id);
         break;
     }
     case Change::MarkComplete: {
@@ -992,6 +1065,7 @@ sqlite3_stmt *ItemJournal::statement(int which, const char *sql)
 
 void ItemJournal::finalizeStatements()
 {
+    static_assert(sizeof m_statements / sizeof m_statements[0] == StatementCount, "one slot per statement");
     for (sqlite3_stmt *&s : m_statements) {
         sqlite3_finalize(s);
         s = nullptr;
@@ -1010,13 +1084,6 @@ QHash<qint64, QVector<LimitHistory::Segment>> ItemJournal::limitSegments(sqlite3
 
 QSet<qint64> ItemJournal::incompleteItems(sqlite3 *db)
 {
-    QSet<qint64> ids;
-    sqlite3_stmt *query = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE name GLOB 'incomplete:*'", -1, &query, nullptr)
-        == SQLITE_OK) {
-        while (sqlite3_step(query) == SQLITE_ROW)
-            ids.insert(sqlite3_column_int64(query, 0));
-    }
-    sqlite3_finalize(query);
-    return ids;
+    const QHash<qint64, qint64> marks = incompleteMarks(db);
+    return QSet<qint64>(marks.keyBegin(), marks.keyEnd());
 }

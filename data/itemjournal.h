@@ -82,7 +82,7 @@ public:
     QVector<Item> items() const { return m_items; }
     // Items whose readings were still being written when the journal was
     // last left (a program ended midway through an import): not among
-    // items(), and deleted from the file with the next change.
+    // items(), and deleted from the file in parts through the event loop.
     QVector<Item> droppedItems() const { return m_droppedItems; }
     // Rows of the items table that cannot be items (JournalChecks), left out.
     int skippedItems() const { return m_skippedItems; }
@@ -191,7 +191,11 @@ private:
     // it is not committed.
     bool transaction(const std::function<bool()> &writes);
     bool insertReadings(qint64 id, int first, int count, const std::function<const Reading &(int)> &readingAt);
+    // Deletes the dropped items a part per pass of the event loop, their
+    // marks last, so the start does not wait and the log stays small.
     void dropIncompleteItems();
+    void queueDrop();
+    void dropStep();
     void fail(const QString &reason);
     // Gives the room of deleted readings back to the disk in steps, through
     // the event loop.
@@ -212,6 +216,15 @@ private:
     QString m_movedAsidePath;
     QVector<Item> m_items;
     QVector<Item> m_droppedItems;
+    // Of a dropped item still in the file: the row ids left to go through.
+    struct Drop
+    {
+        qint64 id;
+        qint64 nextRow;
+        qint64 lastRow;
+    };
+    QVector<Drop> m_drops;
+    bool m_dropQueued = false;
     qint64 m_activeItem = 0;
     qint64 m_nextId = 1;
     QVector<Change> m_backlog;
@@ -224,6 +237,6 @@ private:
     int m_skippedItems = 0;
     bool m_reclaimQueued = false;
     int m_batchDepth = 0;
-    sqlite3_stmt *m_statements[12] = {};
+    sqlite3_stmt *m_statements[14] = {};
     WalSyncer *m_walSyncer = nullptr;
 };

@@ -257,10 +257,13 @@ void TestItemStore::importCutShortByAKillIsRemovedAtTheNextStart()
     QCOMPARE(store.activeItem()->readingCount(), 2);
     // Not counted as rows that cannot be readings: it was told already.
     QCOMPARE(problems.count(), 1);
-    // Gone from the file, its mark with it.
+    // Gone from the file a part per pass, its mark last; what the window
+    // writes meanwhile stays.
+    store.append(store.activeItem(), plausible(2));
+    QTRY_COMPARE(number(path, "SELECT count(*) FROM settings WHERE name GLOB 'incomplete:*'"), 0);
     QCOMPARE(number(path, countImported.constData()), 0);
-    QCOMPARE(number(path, "SELECT count(*) FROM settings WHERE name GLOB 'incomplete:*'"), 0);
     QCOMPARE(number(path, "SELECT count(*) FROM items"), 2);
+    QTRY_COMPARE(number(path, "SELECT count(*) FROM readings"), 3);
 }
 
 void TestItemStore::oldJournalIsMigratedAndRestored()
