@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds an optimised tree and runs every benchmark. The runs at ten million
-# readings (bench_itemviews, bench_peers) need about 3 GB of memory.
+# readings (bench_itemviews, bench_peers) need about 3 GB of memory;
+# bench_importwindow about 1.4 GB and 0.5 GB of temporary disk for its table.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh

@@ -39,6 +39,11 @@ CliJournalProblem CliJournalProblem::of(StoreJournal::Problem problem, const QSt
                     .arg(journal.leftOutReadings())
                     .arg(journal.leftOutItems()),
                 Cli::Warning, false};
+    case StoreJournal::Problem::CutShort:
+        return {Cli::tr("Items whose readings were not all kept in the item journal (an import cut short) have been "
+                        "removed: %1.")
+                    .arg(QString(detail).replace(QLatin1Char('\n'), QStringLiteral(", "))),
+                Cli::Warning, false};
     }
     return {};
 }

@@ -305,10 +305,12 @@ void Widget::importXls()
         return;
     }
 
-    newItem(m_store->nextName(QStringLiteral("Import")), ItemData::ImportItem);
-    m_store->append(m_store->activeItem(), imported.readings);
-    // The views have the readings; the file's copy goes before the message.
+    ItemData *item = m_store->addItem(m_store->nextName(QStringLiteral("Import")), ItemData::ImportItem);
+    m_store->append(item, imported.readings);
+    // The file's copy goes before the item is shown: the views' own numbers
+    // are then never held beside two copies of the readings.
     imported.readings = std::vector<Reading>();
+    m_store->setActive(item);
     ui->tvItems->setEnabled(true);
     inform(this, importMessage(imported));
 }

@@ -59,6 +59,11 @@ void Widget::showJournalProblem(StoreJournal::Problem problem, const QString &de
                                .arg(m_journal->leftOutReadings())
                                .arg(m_journal->leftOutItems()));
         break;
+    case StoreJournal::Problem::CutShort:
+        showJournalMessage(tr("The program ended before the readings of these items were all kept in the item "
+                              "journal (an import cut short). They have been removed; import their files again.\n%1")
+                               .arg(detail));
+        break;
     }
 }
 

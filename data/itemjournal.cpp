@@ -37,6 +37,9 @@ enum Statement {
     DeleteSegmentsFrom,
     InsertSegment,
     SetCounter,
+    DeleteSetting,
+    DeleteReadingRows,
+    MarkIncomplete,
     StatementCount
 };
 
@@ -149,6 +152,29 @@ const char *const selectReadings =
 const char *const salvageReadings = "SELECT rowid, item, msecs, v0, v1, v2, v3, c0, c1, c2, c3, storeNo, store"
                                     " FROM readings WHERE rowid >= ?1 ORDER BY rowid";
 
+// An item whose readings are being written in parts carries a settings row
+// of this name until its last part is in; its value is the row id its
+// readings begin from (row ids only grow while the journal is written; only
+// a VACUUM renumbers them, and none runs on a journal of this version).
+QString incompleteMark(qint64 id)
+{
+    return QStringLiteral("incomplete:%1").arg(id);
+}
+
+// Every mark: the item's id and the row id its readings begin from.
+QHash<qint64, qint64> incompleteMarks(sqlite3 *db)
+{
+    QHash<qint64, qint64> marks;
+    sqlite3_stmt *query = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT CAST(substr(name, 12) AS INTEGER), value FROM settings"
+                               " WHERE name GLOB 'incomplete:*'", -1, &query, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(query) == SQLITE_ROW)
+            marks.insert(sqlite3_column_int64(query, 0), sqlite3_column_int64(query, 1));
+    }
+    sqlite3_finalize(query);
+    return marks;
+}
+
 const char *const selectSegments = "SELECT item, firstReading, hasLimits, expectedMsecs,"
                                    " low0, low1, low2, low3, high0, high1, high2, high3"
                                    " FROM segments ORDER BY item, firstReading, rowid";
@@ -185,7 +211,7 @@ QHash<qint64, QVector<LimitHistory::Segment>> readSegments(sqlite3 *db)
 
 // Every reading in two scans, each item's readings filled in place; false
 // when a scan meets a page it cannot read.
-bool readReadings(sqlite3 *db, ItemJournal::Contents *contents)
+bool readReadings(sqlite3 *db, ItemJournal::Contents *contents, const QSet<qint64> &incomplete)
 {
     // Counting first lets every item's readings land in place: growing a
     // vector of a million readings step by step costs more than the scan.
@@ -214,6 +240,7 @@ bool readReadings(sqlite3 *db, ItemJournal::Contents *contents)
     Reading *next = nullptr;
     Reading *end = nullptr;
     int *fill = nullptr;
+    bool dropped = false;
     if (rc == SQLITE_OK)
         rc = SQLITE_ROW;
     while (rc == SQLITE_ROW && (rc = sqlite3_step(query)) == SQLITE_ROW) {
@@ -225,6 +252,7 @@ bool readReadings(sqlite3 *db, ItemJournal::Contents *contents)
         }
         if (id != currentId) {
             currentId = id;
+            dropped = incomplete.contains(id);
             const auto found = contents->readings.find(id);
             next = end = nullptr;
             if (found != contents->readings.end()) {
@@ -236,7 +264,7 @@ bool readReadings(sqlite3 *db, ItemJournal::Contents *contents)
         // Both scans see one snapshot, so only a reading of no item (or of
         // one that cannot be an item) finds no room.
         if (next == end) {
-            ++contents->skippedReadings;
+            contents->skippedReadings += dropped ? 0 : 1;
             continue;
         }
         *next++ = reading;
@@ -304,6 +332,8 @@ ItemJournal::OpenState ItemJournal::open(const QString &folder, Migration migrat
     }
     if (m_state == OpenState::Unavailable)
         close();
+    else if (m_state != OpenState::ReadOnly)
+        dropIncompleteItems();
     return m_state;
 }
 
@@ -428,6 +458,7 @@ void ItemJournal::migrationFinished()
     if (!m_backlog.isEmpty() || m_schemaBehind)
         flush();
     queueReclaim();
+    queueDrop();
 }
 
 void ItemJournal::queueReclaim()
@@ -485,6 +516,16 @@ bool ItemJournal::readItems()
     sqlite3_finalize(query);
     if (rc != SQLITE_DONE)
         return false;
+    m_droppedItems.clear();
+    const QSet<qint64> incomplete = incompleteItems(m_db);
+    for (auto it = m_items.begin(); it != m_items.end();) {
+        if (incomplete.contains(it->id)) {
+            m_droppedItems.append(*it);
+            it = m_items.erase(it);
+        } else {
+            ++it;
+        }
+    }
 
     if (sqlite3_prepare_v2(m_db, "SELECT value FROM settings WHERE name = 'activeItem'", -1, &query, nullptr)
         != SQLITE_OK)
@@ -527,6 +568,8 @@ bool ItemJournal::startFresh()
     m_failing = false;
     m_migrationPending = false;
     m_reclaimQueued = false;
+    m_drops.clear();
+    m_dropQueued = false;
     if (moveAside() && openFile() == OpenState::Opened) {
         m_state = OpenState::MovedAside;
         return true;
@@ -555,6 +598,8 @@ void ItemJournal::close()
     m_schemaBehind = false;
     m_readOnly = false;
     m_reclaimQueued = false;
+    m_drops.clear();
+    m_dropQueued = false;
 }
 
 ItemJournal::Contents ItemJournal::restore(const QString &path)
@@ -569,30 +614,34 @@ ItemJournal::Contents ItemJournal::restore(const QString &path)
     sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
     // One snapshot for items and readings while the window writes on.
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    // Left out without a word: open tells of them and deletes them.
+    const QSet<qint64> incomplete = incompleteItems(db);
     JournalChecks::ItemRows itemRows;
-    const bool itemsWhole = JournalSalvage::readRows(db, salvageItems, [&contents, &itemRows](sqlite3_stmt *row) {
+    const bool itemsWhole = JournalSalvage::readRows(db, salvageItems, [&](sqlite3_stmt *row) {
         Item item;
         if (!itemRows.take(row, 1, &item)) {
             ++contents.skippedItems;
             return;
         }
+        if (incomplete.contains(item.id))
+            return;
         contents.items.append(item);
         contents.readings.insert(item.id, {});
     });
-    if (!itemsWhole || !readReadings(db, &contents)) {
+    if (!itemsWhole || !readReadings(db, &contents, incomplete)) {
         qCWarning(lcJournal) << "damaged, reading it row by row:" << sqlite3_errmsg(db);
         contents.damaged = true;
         // Again from the start, past every page that cannot be read.
         contents.skippedReadings = 0;
         for (QVector<Reading> &readings : contents.readings)
             readings.clear();
-        JournalSalvage::readRows(db, salvageReadings, [&contents](sqlite3_stmt *row) {
+        JournalSalvage::readRows(db, salvageReadings, [&contents, &incomplete](sqlite3_stmt *row) {
             qint64 id = 0;
             Reading reading;
             const auto found = JournalChecks::readingFromRow(row, 1, &id, &reading) ? contents.readings.find(id)
                                                                                       : contents.readings.end();
             if (found == contents.readings.end())
-                ++contents.skippedReadings;
+                contents.skippedReadings += incomplete.contains(id) ? 0 : 1;
             else
                 found->append(reading);
         });
@@ -659,6 +708,104 @@ void ItemJournal::appendReadings(qint64 id, const QVector<Reading> &readings)
     change.id = id;
     change.readings = readings;
     enqueue(change);
+}
+
+void ItemJournal::appendReadingsInParts(qint64 id, int count, const std::function<const Reading &(int)> &readingAt)
+{
+    if (!m_db || m_readOnly || count <= 0)
+        return;
+    Change mark;
+    mark.kind = Change::MarkIncomplete;
+    mark.id = id;
+    m_backlog.append(mark);
+    flush();
+    Change complete;
+    complete.kind = Change::MarkComplete;
+    complete.id = id;
+    int done = 0;
+    while (m_backlog.isEmpty() && done < count) {
+        const int part = std::min(partSize, count - done);
+        const bool last = done + part == count;
+        if (!transaction([&] { return insertReadings(id, done, part, readingAt) && (!last || write(complete)); }))
+            break;
+        done += part;
+    }
+    if (done == count)
+        return;
+    Change rest;
+    rest.kind = Change::AppendReadings;
+    rest.id = id;
+    rest.readings.resize(count - done);
+    Reading *out = rest.readings.data();
+    for (int i = done; i < count; ++i)
+        *out++ = readingAt(i);
+    m_backlog.append(std::move(rest));
+    m_backlog.append(complete);
+}
+
+void ItemJournal::dropIncompleteItems()
+{
+    m_drops.clear();
+    const QHash<qint64, qint64> marks = incompleteMarks(m_db);
+    if (marks.isEmpty())
+        return;
+    // Readings recorded meanwhile come after this one.
+    sqlite3_stmt *query = nullptr;
+    qint64 lastRow = 0;
+    if (sqlite3_prepare_v2(m_db, "SELECT max(rowid) FROM readings", -1, &query, nullptr) == SQLITE_OK
+        && sqlite3_step(query) == SQLITE_ROW)
+        lastRow = sqlite3_column_int64(query, 0);
+    sqlite3_finalize(query);
+    for (auto it = marks.cbegin(); it != marks.cend(); ++it)
+        m_drops.append({it.key(), it.value(), lastRow});
+    queueDrop();
+}
+
+void ItemJournal::queueDrop()
+{
+    if (m_dropQueued || m_drops.isEmpty())
+        return;
+    m_dropQueued = true;
+    QTimer::singleShot(0, this, &ItemJournal::dropStep);
+}
+
+void ItemJournal::dropStep()
+{
+    if (!m_dropQueued)
+        return;
+    m_dropQueued = false;
+    // Waits for the migration, or for the disk: the next write queues it again.
+    if (!m_db || m_drops.isEmpty() || m_migrationPending || m_failing)
+        return;
+    Drop &drop = m_drops.first();
+    const bool readingsGone = drop.nextRow > drop.lastRow;
+    const bool done = transaction([&] {
+        sqlite3_stmt *s = nullptr;
+        if (readingsGone) {
+            // The mark goes last: a kill before leaves the rest for the next start.
+            Change unmark;
+            unmark.kind = Change::MarkComplete;
+            unmark.id = drop.id;
+            s = statement(DeleteItem, "DELETE FROM items WHERE id = ?");
+            sqlite3_bind_int64(s, 1, drop.id);
+            return sqlite3_step(s) == SQLITE_DONE && deleteSegments(drop.id, 0) && write(unmark);
+        }
+        s = statement(DeleteReadingRows, "DELETE FROM readings WHERE rowid >= ? AND rowid < ? AND item = ?");
+        sqlite3_bind_int64(s, 1, drop.nextRow);
+        sqlite3_bind_int64(s, 2, drop.nextRow + partSize);
+        sqlite3_bind_int64(s, 3, drop.id);
+        return sqlite3_step(s) == SQLITE_DONE;
+    });
+    if (!done)
+        return;
+    if (readingsGone)
+        m_drops.removeFirst();
+    else
+        drop.nextRow += partSize;
+    if (m_drops.isEmpty())
+        queueReclaim();
+    else
+        queueDrop();
 }
 
 void ItemJournal::clearReadings(qint64 id)
@@ -744,34 +891,46 @@ void ItemJournal::flush()
         }
         m_schemaBehind = false;
     }
-    bool written = sqlite3_step(statement(Begin, "BEGIN IMMEDIATE")) == SQLITE_DONE;
-    for (int i = 0; written && i < m_backlog.size(); ++i)
-        written = write(m_backlog.at(i));
-    written = written && sqlite3_step(statement(Commit, "COMMIT")) == SQLITE_DONE;
+    const bool written = transaction([this] {
+        for (const Change &change : qAsConst(m_backlog)) {
+            if (!write(change))
+                return false;
+        }
+        return true;
+    });
+    if (!written)
+        return;
+    const bool freed = std::any_of(m_backlog.cbegin(), m_backlog.cend(), [](const Change &change) {
+        return change.kind == Change::RemoveItem || change.kind == Change::ClearReadings;
+    });
+    m_backlog.clear();
+    if (m_failing) {
+        m_failing = false;
+        emit writeRecovered();
+        queueDrop();
+    }
+    if (freed)
+        queueReclaim();
+}
+
+bool ItemJournal::transaction(const std::function<bool()> &writes)
+{
+    const bool written = sqlite3_step(statement(Begin, "BEGIN IMMEDIATE")) == SQLITE_DONE && writes()
+        && sqlite3_step(statement(Commit, "COMMIT")) == SQLITE_DONE;
     for (sqlite3_stmt *s : m_statements) {
         if (s)
             sqlite3_reset(s);
     }
-
     if (!written) {
         const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
         if (!sqlite3_get_autocommit(m_db))
             exec("ROLLBACK");
         fail(reason);
-        return;
+        return false;
     }
-    const bool freed = std::any_of(m_backlog.cbegin(), m_backlog.cend(), [](const Change &change) {
-        return change.kind == Change::RemoveItem || change.kind == Change::ClearReadings;
-    });
-    m_backlog.clear();
     if (m_walSyncer)
         m_walSyncer->markWritten();
-    if (m_failing) {
-        m_failing = false;
-        emit writeRecovered();
-    }
-    if (freed)
-        queueReclaim();
+    return true;
 }
 
 void ItemJournal::fail(const QString &reason)
@@ -823,6 +982,19 @@ bool ItemJournal::write(const Change &change)
         break;
     case Change::Alarm:
         return writeAlarm(change.alarm);
+    case Change::MarkIncomplete: {
+        const QString mark = incompleteMark(change.id);
+        s = statement(MarkIncomplete, "INSERT OR REPLACE INTO settings(name, value)"
+                                      " VALUES(?, (SELECT coalesce(max(rowid), 0) + 1 FROM readings))");
+        sqlite3_bind_text16(s, 1, mark.utf16(), mark.size() * 2, SQLITE_TRANSIENT);
+        break;
+    }
+    case Change::MarkComplete: {
+        const QString mark = incompleteMark(change.id);
+        s = statement(DeleteSetting, "DELETE FROM settings WHERE name = ?");
+        sqlite3_bind_text16(s, 1, mark.utf16(), mark.size() * 2, SQLITE_TRANSIENT);
+        break;
+    }
     case Change::SetSegment:
         if (!deleteSegments(change.id, change.segment.firstReading))
             return false;
@@ -837,25 +1009,36 @@ bool ItemJournal::write(const Change &change)
         }
         break;
     case Change::AppendReadings:
-        s = statement(InsertReading, "INSERT INTO readings VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        for (const Reading &reading : change.readings) {
-            sqlite3_bind_int64(s, 1, change.id);
-            sqlite3_bind_int64(s, 2, reading.msecs);
-            for (int quantity = 0; quantity < QuantityCount; ++quantity) {
-                sqlite3_bind_double(s, 3 + quantity, reading.values[quantity]);
-                sqlite3_bind_int(s, 7 + quantity, reading.codes[quantity]);
-            }
-            sqlite3_bind_int(s, 11, reading.storeNo);
-            sqlite3_bind_int(s, 12, reading.store ? 1 : 0);
-            if (sqlite3_step(s) != SQLITE_DONE)
-                return false;
-            sqlite3_reset(s);
-        }
-        return true;
+        return insertReadings(change.id, 0, change.readings.size(),
+                              [&change](int i) -> const Reading & { return change.readings.at(i); });
     }
     const bool done = sqlite3_step(s) == SQLITE_DONE;
     sqlite3_reset(s);
     return done;
+}
+
+bool ItemJournal::insertReadings(qint64 id, int first, int count,
+                                 const std::function<const Reading &(int)> &readingAt)
+{
+    sqlite3_stmt *s = statement(InsertReading, "INSERT INTO readings VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int i = first; i < first + count; ++i) {
+        const Reading &reading = readingAt(i);
+        sqlite3_bind_int64(s, 1, id);
+        sqlite3_bind_int64(s, 2, reading.msecs);
+        for (int quantity = 0; quantity < QuantityCount; ++quantity) {
+            sqlite3_bind_double(s, 3 + quantity, reading.values[quantity]);
+            if (reading.codes[quantity] == JournalChecks::implicitCode)
+                sqlite3_bind_null(s, 7 + quantity);
+            else
+                sqlite3_bind_int(s, 7 + quantity, reading.codes[quantity]);
+        }
+        sqlite3_bind_int(s, 11, reading.storeNo);
+        sqlite3_bind_int(s, 12, reading.store ? 1 : 0);
+        if (sqlite3_step(s) != SQLITE_DONE)
+            return false;
+        sqlite3_reset(s);
+    }
+    return true;
 }
 
 bool ItemJournal::deleteSegments(qint64 id, int fromReading)
@@ -882,6 +1065,7 @@ sqlite3_stmt *ItemJournal::statement(int which, const char *sql)
 
 void ItemJournal::finalizeStatements()
 {
+    static_assert(sizeof m_statements / sizeof m_statements[0] == StatementCount, "one slot per statement");
     for (sqlite3_stmt *&s : m_statements) {
         sqlite3_finalize(s);
         s = nullptr;
@@ -896,4 +1080,10 @@ const char *ItemJournal::selectReadingsSql()
 QHash<qint64, QVector<LimitHistory::Segment>> ItemJournal::limitSegments(sqlite3 *db)
 {
     return readSegments(db);
+}
+
+QSet<qint64> ItemJournal::incompleteItems(sqlite3 *db)
+{
+    const QHash<qint64, qint64> marks = incompleteMarks(db);
+    return QSet<qint64>(marks.keyBegin(), marks.keyEnd());
 }

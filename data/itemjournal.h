@@ -7,7 +7,10 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QSet>
 #include <QVector>
+
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -77,6 +80,10 @@ public:
     QString movedAsidePath() const { return m_movedAsidePath; }
 
     QVector<Item> items() const { return m_items; }
+    // Items whose readings were still being written when the journal was
+    // last left (a program ended midway through an import): not among
+    // items(), and deleted from the file in parts through the event loop.
+    QVector<Item> droppedItems() const { return m_droppedItems; }
     // Rows of the items table that cannot be items (JournalChecks), left out.
     int skippedItems() const { return m_skippedItems; }
     qint64 activeItem() const { return m_activeItem; }
@@ -101,6 +108,8 @@ public:
     // limit segments as restore reads them.
     static const char *selectReadingsSql();
     static QHash<qint64, QVector<LimitHistory::Segment>> limitSegments(sqlite3 *db);
+    // The ids of the items marked incomplete (appendReadingsInParts).
+    static QSet<qint64> incompleteItems(sqlite3 *db);
 
     // Moves the open journal aside, as open does with a damaged one, and
     // starts a fresh one; the backlog is dropped (the caller writes anew).
@@ -114,6 +123,16 @@ public:
     void appendReading(qint64 id, const Reading &reading);
     // A download burst or an imported sheet: one transaction.
     void appendReadings(qint64 id, const QVector<Reading> &readings);
+    // The `count` readings of a new item, too many to hold a second copy of
+    // or to put in one transaction: written at once, straight from
+    // `readingAt(0 .. count - 1)`, in transactions of `partSize` readings so
+    // that the log stays small. The item is marked incomplete from before
+    // its first part until its last part is in, so a journal left midway
+    // never shows it as whole. The changes waiting before it are written
+    // first, even within a batch. What the disk refuses waits in the backlog
+    // as a copy, the mark with it.
+    void appendReadingsInParts(qint64 id, int count, const std::function<const Reading &(int)> &readingAt);
+    static constexpr int partSize = 65536;
     // Clears the item's limit segments too.
     void clearReadings(qint64 id);
     // A number kept beside the items under `name` (a publisher's cursor);
@@ -149,7 +168,7 @@ private:
     struct Change
     {
         enum Kind { AddItem, RenameItem, RemoveItem, SetActive, AppendReadings, ClearReadings, SetSegment, Alarm,
-                    SetCounter };
+                    SetCounter, MarkIncomplete, MarkComplete };
         Kind kind = AddItem;
         qint64 id = 0;
         QString name;
@@ -168,6 +187,15 @@ private:
     bool moveAside();
     void enqueue(Change change);
     void flush();
+    // Runs `writes` in one transaction; false, with the failure told, when
+    // it is not committed.
+    bool transaction(const std::function<bool()> &writes);
+    bool insertReadings(qint64 id, int first, int count, const std::function<const Reading &(int)> &readingAt);
+    // Deletes the dropped items a part per pass of the event loop, their
+    // marks last, so the start does not wait and the log stays small.
+    void dropIncompleteItems();
+    void queueDrop();
+    void dropStep();
     void fail(const QString &reason);
     // Gives the room of deleted readings back to the disk in steps, through
     // the event loop.
@@ -187,6 +215,16 @@ private:
     QString m_path;
     QString m_movedAsidePath;
     QVector<Item> m_items;
+    QVector<Item> m_droppedItems;
+    // Of a dropped item still in the file: the row ids left to go through.
+    struct Drop
+    {
+        qint64 id;
+        qint64 nextRow;
+        qint64 lastRow;
+    };
+    QVector<Drop> m_drops;
+    bool m_dropQueued = false;
     qint64 m_activeItem = 0;
     qint64 m_nextId = 1;
     QVector<Change> m_backlog;
@@ -199,6 +237,6 @@ private:
     int m_skippedItems = 0;
     bool m_reclaimQueued = false;
     int m_batchDepth = 0;
-    sqlite3_stmt *m_statements[11] = {};
+    sqlite3_stmt *m_statements[14] = {};
     WalSyncer *m_walSyncer = nullptr;
 };

@@ -65,7 +65,9 @@ bool readingFromRow(sqlite3_stmt *row, int first, qint64 *item, Reading *reading
         default:
             return false;
         }
-        if (!readInt32(row, code, &reading->codes[quantity]))
+        if (sqlite3_column_type(row, code) == SQLITE_NULL)
+            reading->codes[quantity] = implicitCode;
+        else if (!readInt32(row, code, &reading->codes[quantity]))
             return false;
     }
     qint32 store = 0;

@@ -64,12 +64,14 @@ bool JournalReader::items(QVector<ItemInfo> *items)
     if (sqlite3_prepare_v2(m_db, "SELECT id, name, type FROM items ORDER BY id", -1, &query, nullptr) != SQLITE_OK)
         return fail();
     QHash<qint64, int> rows;
-    // Rows that cannot be an item are left out, as the window's restore leaves them.
+    // Rows that cannot be an item are left out, as the window's restore
+    // leaves them, and so are items whose readings were not all written.
     JournalChecks::ItemRows checks;
+    const QSet<qint64> incomplete = ItemJournal::incompleteItems(m_db);
     int rc;
     while ((rc = sqlite3_step(query)) == SQLITE_ROW) {
         ItemJournal::Item row;
-        if (!checks.take(query, 0, &row))
+        if (!checks.take(query, 0, &row) || incomplete.contains(row.id))
             continue;
         ItemInfo item;
         item.id = row.id;

@@ -2,6 +2,7 @@
 
 #include "itemstore.h"
 
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
@@ -51,6 +52,11 @@ void StoreJournal::open(const QString &folder)
     default:
         break;
     }
+    QStringList cutShort;
+    for (const ItemJournal::Item &item : m_journal.droppedItems())
+        cutShort << item.name;
+    if (!cutShort.isEmpty())
+        emit problem(Problem::CutShort, cutShort.join(QLatin1Char('\n')));
     if (m_journal.items().isEmpty()) {
         writeWholeStore();
         // Rows that are no items are told after the restore.
@@ -222,12 +228,19 @@ void StoreJournal::writeRange()
 {
     if (!m_rangeItem)
         return;
+    const ItemData *item = m_rangeItem;
+    const qint64 id = m_ids.value(item);
+    m_rangeItem = nullptr;
+    // An import of millions: no copy of its readings, and a log that stays
+    // small; the item counts as whole once the last part is in.
+    if (m_addedThisPass.contains(item) && m_rangeFirst == 0 && m_rangeCount > ItemJournal::partSize) {
+        m_journal.appendReadingsInParts(id, m_rangeCount, [item](int i) -> const Reading & { return item->reading(i); });
+        return;
+    }
     QVector<Reading> readings(m_rangeCount);
     Reading *out = readings.data();
     for (int i = 0; i < m_rangeCount; ++i)
-        out[i] = m_rangeItem->reading(m_rangeFirst + i);
-    const qint64 id = m_ids.value(m_rangeItem);
-    m_rangeItem = nullptr;
+        out[i] = item->reading(m_rangeFirst + i);
     m_journal.appendReadings(id, readings);
 }
 
@@ -237,6 +250,7 @@ void StoreJournal::flush()
         return;
     writeRange();
     m_passOpen = false;
+    m_addedThisPass.clear();
     m_journal.endBatch();
 }
 
@@ -251,6 +265,7 @@ void StoreJournal::itemAdded(ItemData *item)
     beginPass();
     writeRange();
     m_ids.insert(item, m_journal.addItem(item->name(), item->type()));
+    m_addedThisPass.insert(item);
 }
 
 void StoreJournal::itemAboutToChange(ItemData *item)
@@ -263,6 +278,7 @@ void StoreJournal::itemAboutToChange(ItemData *item)
 
 void StoreJournal::itemAboutToBeRemoved(ItemData *item)
 {
+    m_addedThisPass.remove(item);
     const qint64 id = m_ids.take(item);
     if (id == 0)
         return;

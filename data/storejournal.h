@@ -3,6 +3,7 @@
 #include "data/itemjournal.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVector>
 #include <QObject>
 
@@ -30,7 +31,9 @@ public:
         DamagedReadings, // detail: where the damaged journal went
         ReadOnly,        // detail: the folder; the items are shown, nothing is written
         DamagedKept,     // readings restored around damage; the journal could not be replaced
-        LeftOut          // rows that cannot be readings or items: leftOutReadings(), leftOutItems()
+        LeftOut,         // rows that cannot be readings or items: leftOutReadings(), leftOutItems()
+        CutShort         // detail: the names of items whose readings were still being written when the
+                         // journal was last left (an import cut off), removed, one a line
     };
     Q_ENUM(Problem)
 
@@ -77,8 +80,8 @@ private:
     void endRestore();
     void writeWholeStore();
     void beginPass();
-    // The readings appended since the last write, as a range of their item
-    // (no copy while an import's readings are still held elsewhere).
+    // The readings appended since the last write, as a range of their item;
+    // those of an item new in this pass, when many, straight from the item.
     void writeRange();
 
     void itemAdded(ItemData *item);
@@ -98,6 +101,7 @@ private:
     // Restored readings are not written back.
     bool m_restoringReadings = false;
     bool m_passOpen = false;
+    QSet<const ItemData *> m_addedThisPass;
     ItemData *m_rangeItem = nullptr;
     int m_rangeFirst = 0;
     int m_rangeCount = 0;

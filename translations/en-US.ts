@@ -431,6 +431,10 @@ Messages go to stderr, data to stdout. The journal is the window&apos;s:
         <translation>Entries of the item journal that cannot be readings or items have been left out: %1 readings, %2 items.</translation>
     </message>
     <message>
+        <source>Items whose readings were not all kept in the item journal (an import cut short) have been removed: %1.</source>
+        <translation>Items whose readings were not all kept in the item journal (an import cut short) have been removed: %1.</translation>
+    </message>
+    <message>
         <source>hb752-cli --help lists the commands.</source>
         <translation>hb752-cli --help lists the commands.</translation>
     </message>
@@ -1760,6 +1764,12 @@ Messages go to stderr, data to stdout. The journal is the window&apos;s:
     <message>
         <source>Some entries of the item journal cannot be readings or items (impossible times or values, text in place of numbers, items without a name or of no known kind, readings of no item) and have been left out: %1 readings, %2 items.</source>
         <translation>Some entries of the item journal cannot be readings or items (impossible times or values, text in place of numbers, items without a name or of no known kind, readings of no item) and have been left out: %1 readings, %2 items.</translation>
+    </message>
+    <message>
+        <source>The program ended before the readings of these items were all kept in the item journal (an import cut short). They have been removed; import their files again.
+%1</source>
+        <translation>The program ended before the readings of these items were all kept in the item journal (an import cut short). They have been removed; import their files again.
+%1</translation>
     </message>
     <message>
         <source>The item journal was damaged; the readings that could be read have been restored. It has been moved to %1 and a new journal has been started.</source>

@@ -429,6 +429,10 @@ hb752-cli COMMAND --help 给出详细说明。
         <translation>项目日志中不可能是读数或项目的条目已被略去：%1 个读数，%2 个项目。</translation>
     </message>
     <message>
+        <source>Items whose readings were not all kept in the item journal (an import cut short) have been removed: %1.</source>
+        <translation>读数未全部存入项目日志的项目（导入被中断）已被删除：%1。</translation>
+    </message>
+    <message>
         <source>hb752-cli --help lists the commands.</source>
         <translation>hb752-cli --help 列出所有命令。</translation>
     </message>
@@ -1753,6 +1757,12 @@ hb752-cli COMMAND --help 给出详细说明。
     <message>
         <source>Some entries of the item journal cannot be readings or items (impossible times or values, text in place of numbers, items without a name or of no known kind, readings of no item) and have been left out: %1 readings, %2 items.</source>
         <translation>项目日志中有些条目不可能是读数或项目（不可能的时间或数值、数字位置上的文字、没有名称或类型未知的项目、不属于任何项目的读数），已被略过：%1 个读数，%2 个项目。</translation>
+    </message>
+    <message>
+        <source>The program ended before the readings of these items were all kept in the item journal (an import cut short). They have been removed; import their files again.
+%1</source>
+        <translation>程序在这些项目的读数全部存入项目日志之前就结束了（导入被中断）。这些项目已被删除；请重新导入它们的文件。
+%1</translation>
     </message>
     <message>
         <source>The item journal was damaged; the readings that could be read have been restored. It has been moved to %1 and a new journal has been started.</source>

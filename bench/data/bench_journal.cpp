@@ -75,9 +75,11 @@ static void BM_JournalDownloadBurst(benchmark::State &state)
 }
 BENCHMARK(BM_JournalDownloadBurst)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-// Reading back a journal of a million readings, and its size on disk.
+// Reading back a journal of a million readings, and its size on disk:
+// recorded readings, or imported ones, which keep the table's row numbers.
 static void BM_JournalRestore(benchmark::State &state)
 {
+    const bool imported = state.range(1) != 0;
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(ItemJournal::fileName());
     const int count = int(state.range(0));
@@ -88,6 +90,7 @@ static void BM_JournalRestore(benchmark::State &state)
         QVector<Reading> chunk;
         for (int i = 0; i < count; ++i) {
             chunk.append(makeReading(i));
+            chunk.last().storeNo = imported ? i + 1 : 0;
             if (chunk.size() == 10000 || i + 1 == count) {
                 journal.appendReadings(id, chunk);
                 chunk.clear();
@@ -101,7 +104,12 @@ static void BM_JournalRestore(benchmark::State &state)
         state.SkipWithError("restore lost readings");
     state.counters["bytes_per_reading"] = double(QFileInfo(path).size()) / count;
 }
-BENCHMARK(BM_JournalRestore)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_JournalRestore)
+    ->ArgNames({"readings", "imported"})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -59,6 +59,16 @@ int schemaVersionOf(const QString &path, int set = -1)
     return version;
 }
 
+// A closed journal in `folder` with one live item holding `readings`; its id.
+qint64 journalOfOneItem(const QString &folder, const QVector<Reading> &readings)
+{
+    ItemJournal journal;
+    journal.open(folder);
+    const qint64 id = journal.addItem(QStringLiteral("Measure1"), 1);
+    journal.appendReadings(id, readings);
+    return id;
+}
+
 QStringList movedAsideFiles(const QString &folder)
 {
     return QDir(folder).entryList({ItemJournal::fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
@@ -94,6 +104,8 @@ private slots:
     void secondCopyFindsItLocked();
     void folderThatCannotBeMadeLeavesNoJournal();
     void fullDiskKeepsBacklogAndRetries();
+    void codesWrittenAsIntegersReadBack();
+    void diskCostPerReading_data();
     void diskCostPerReading();
 };
 
@@ -260,13 +272,7 @@ void TestItemJournal::journalWithoutSegmentsHasNoLimits()
 {
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(ItemJournal::fileName());
-    qint64 id;
-    {
-        ItemJournal journal;
-        journal.open(folder.path());
-        id = journal.addItem(QStringLiteral("Measure1"), 1);
-        journal.appendReadings(id, {makeReading(1, 1.0), makeReading(2, 2.0)});
-    }
+    const qint64 id = journalOfOneItem(folder.path(), {makeReading(1, 1.0), makeReading(2, 2.0)});
     // As a journal of the version before limits were kept.
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
@@ -548,8 +554,36 @@ void TestItemJournal::fullDiskKeepsBacklogAndRetries()
         QVERIFY2(sameReading(readings.at(i), makeReading(i, i + 0.25)), qPrintable(QString::number(i)));
 }
 
+// Journals before code 3 was kept as NULL hold every code as an integer.
+void TestItemJournal::codesWrittenAsIntegersReadBack()
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(ItemJournal::fileName());
+    const qint64 id = journalOfOneItem(folder.path(), {});
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    const QByteArray insert = "INSERT INTO readings VALUES(" + QByteArray::number(id)
+        + ", 1797465600000, 21.5, 48.0, 10.2, 15.1, 3, 7, -1, 3, 0, 0)";
+    QCOMPARE(sqlite3_exec(db, insert.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const ItemJournal::Contents contents = ItemJournal::restore(path);
+    QCOMPARE(contents.skippedReadings, 0);
+    QCOMPARE(contents.readings.value(id).size(), 1);
+    const Reading reading = contents.readings.value(id).at(0);
+    QCOMPARE(QVector<qint32>(reading.codes, reading.codes + QuantityCount), QVector<qint32>({3, 7, -1, 3}));
+}
+
+void TestItemJournal::diskCostPerReading_data()
+{
+    QTest::addColumn<bool>("numbered");
+    QTest::newRow("recorded") << false;
+    // An imported table's row numbers, kept as the readings' record numbers.
+    QTest::newRow("imported") << true;
+}
+
 void TestItemJournal::diskCostPerReading()
 {
+    QFETCH(bool, numbered);
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(ItemJournal::fileName());
     const int count = 50000;
@@ -561,6 +595,7 @@ void TestItemJournal::diskCostPerReading()
         for (int i = 0; i < count; ++i) {
             Reading reading = makeReading(1797465600000 + i * 500LL, 20.0 + std::sin(i) * 3.3);
             reading.codes[0] = reading.codes[1] = reading.codes[2] = reading.codes[3] = 3;
+            reading.storeNo = numbered ? i + 1 : 0;
             burst.append(reading);
             if (burst.size() == 100) {
                 journal.appendReadings(id, burst);

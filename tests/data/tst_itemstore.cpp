@@ -1,5 +1,6 @@
 #include "data/alarmlimits.h"
 #include "data/itemstore.h"
+#include "data/journalreader.h"
 #include "data/storejournal.h"
 
 #include <QSignalSpy>
@@ -7,6 +8,28 @@
 #include <QtTest>
 
 #include <sqlite3.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The one number that `query` gives on the journal at `path`, or -1.
+qint64 number(const QString &path, const char *query)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    qint64 value = -1;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, query, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+} // namespace
 
 // The item store and the journal that observes it, with no window at all.
 class TestItemStore : public QObject
@@ -19,7 +42,9 @@ private slots:
     void removingTheActiveItemActivatesItsNeighbour_data();
     void removingTheActiveItemActivatesItsNeighbour();
     void appendCountsStatisticsAndLimitsOnce();
+    void changesOfOnePassAreOneTransaction_data();
     void changesOfOnePassAreOneTransaction();
+    void importCutShortByAKillIsRemovedAtTheNextStart();
     void oldJournalIsMigratedAndRestored();
     void bigRestoreComesInSlicesUntilAChangeTakesTheRest();
 
@@ -129,8 +154,16 @@ void TestItemStore::appendCountsStatisticsAndLimitsOnce()
     QCOMPARE(item->limitHistory().expectedMsecsAt(4), 2000LL);
 }
 
+void TestItemStore::changesOfOnePassAreOneTransaction_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("one transaction") << 1000;
+    QTest::newRow("in parts, straight from the item") << 2 * ItemJournal::partSize + 3;
+}
+
 void TestItemStore::changesOfOnePassAreOneTransaction()
 {
+    QFETCH(int, count);
     QTemporaryDir folder;
     ItemStore store;
     store.setActive(store.addItem(QStringLiteral("Measure1"), ItemData::LiveItem));
@@ -142,8 +175,8 @@ void TestItemStore::changesOfOnePassAreOneTransaction()
     // An import: the item and its readings within one pass.
     ItemData *imported = store.addItem(store.nextName(QStringLiteral("Import")), ItemData::ImportItem);
     std::vector<Reading> readings;
-    for (int i = 0; i < 1000; ++i)
-        readings.push_back(reading(i));
+    for (int i = 0; i < count; ++i)
+        readings.push_back(plausible(i));
     store.append(imported, readings);
     // Nothing of it is on disk before the pass ends, so a kill now leaves no empty item.
     ItemJournal::Contents contents = ItemJournal::restore(path);
@@ -152,8 +185,85 @@ void TestItemStore::changesOfOnePassAreOneTransaction()
     contents = ItemJournal::restore(path);
     QCOMPARE(contents.items.size(), 3);
     QCOMPARE(contents.items.last().name, QStringLiteral("Import1"));
-    QCOMPARE(contents.readings.value(journal.idOf(imported)).size(), 1000);
-    QCOMPARE(contents.readings.value(journal.idOf(imported)).at(999).msecs, reading(999).msecs);
+    const QVector<Reading> kept = contents.readings.value(journal.idOf(imported));
+    QCOMPARE(kept.size(), count);
+    for (int i : {0, ItemJournal::partSize - 1, ItemJournal::partSize, count - 1}) {
+        if (i < count)
+            QCOMPARE(kept.value(i).msecs, plausible(i).msecs);
+    }
+    // Whole: nothing marks it as cut short.
+    QCOMPARE(number(path, "SELECT count(*) FROM settings WHERE name GLOB 'incomplete:*'"), 0);
+}
+
+// A kill while an import's parts are written leaves some parts in the file;
+// the next start must not show that item as if it were whole.
+void TestItemStore::importCutShortByAKillIsRemovedAtTheNextStart()
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(ItemJournal::fileName());
+    const int count = 3 * ItemJournal::partSize + 7;
+    qint64 imported = 0;
+    {
+        ItemJournal journal;
+        journal.open(folder.path());
+        journal.addItem(QStringLiteral("Store Data"), ItemData::StoreRoot);
+        const qint64 hall = journal.addItem(QStringLiteral("Hall"), ItemData::LiveItem);
+        journal.appendReadings(hall, {plausible(0), plausible(1)});
+        imported = journal.addItem(QStringLiteral("Import1"), ItemData::ImportItem);
+        journal.setActiveItem(imported);
+    }
+    std::vector<Reading> readings;
+    for (int i = 0; i < count; ++i)
+        readings.push_back(plausible(i));
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ItemJournal journal;
+        journal.open(folder.path());
+        // Killed in the middle of the third part.
+        journal.appendReadingsInParts(imported, count, [&readings](int i) -> const Reading & {
+            if (i == 2 * ItemJournal::partSize + 10)
+                ::kill(::getpid(), SIGKILL);
+            return readings[size_t(i)];
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const QByteArray countImported = "SELECT count(*) FROM readings WHERE item = " + QByteArray::number(imported);
+    QCOMPARE(number(path, countImported.constData()), qint64(2 * ItemJournal::partSize));
+
+    // A reader beside a running window does not list it either.
+    JournalReader reader;
+    QCOMPARE(reader.open(path), JournalReader::Status::Ok);
+    QVector<JournalReader::ItemInfo> listed;
+    QVERIFY(reader.items(&listed));
+    QCOMPARE(listed.size(), 2);
+    QCOMPARE(listed.last().name, QStringLiteral("Hall"));
+
+    qRegisterMetaType<StoreJournal::Problem>();
+    ItemStore store;
+    StoreJournal journal(&store);
+    QSignalSpy problems(&journal, &StoreJournal::problem);
+    QSignalSpy restored(&journal, &StoreJournal::restored);
+    journal.open(folder.path());
+    QCOMPARE(problems.count(), 1);
+    QCOMPARE(problems.at(0).at(0).value<StoreJournal::Problem>(), StoreJournal::Problem::CutShort);
+    QCOMPARE(problems.at(0).at(1).toString(), QStringLiteral("Import1"));
+    QCOMPARE(store.liveItems().size(), 1);
+    QCOMPARE(store.activeItem()->name(), QStringLiteral("Hall"));
+    QVERIFY(restored.wait());
+    QCOMPARE(store.activeItem()->readingCount(), 2);
+    // Not counted as rows that cannot be readings: it was told already.
+    QCOMPARE(problems.count(), 1);
+    // Gone from the file a part per pass, its mark last; what the window
+    // writes meanwhile stays.
+    store.append(store.activeItem(), plausible(2));
+    QTRY_COMPARE(number(path, "SELECT count(*) FROM settings WHERE name GLOB 'incomplete:*'"), 0);
+    QCOMPARE(number(path, countImported.constData()), 0);
+    QCOMPARE(number(path, "SELECT count(*) FROM items"), 2);
+    QTRY_COMPARE(number(path, "SELECT count(*) FROM readings"), 3);
 }
 
 void TestItemStore::oldJournalIsMigratedAndRestored()
