@@ -33,6 +33,8 @@ DMMChart::DMMChart(QWidget *parent)
     : QFrame(parent)
 {
     m_series.append(new ChartLine(this));
+    // The layers cover the whole widget: no background to paint first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     m_indicatorTimer = new QTimer(this);
     m_indicatorTimer->setSingleShot(true);

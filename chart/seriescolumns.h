@@ -52,6 +52,32 @@ inline int columnEnd(int k, int x, int count, double xPixelsPerPoint, int plotLe
     return end;
 }
 
+// The rows of values[0 .. n - 1] as ChartScaling::vertexY gives them, and
+// their least and greatest; false when a value is NaN (no row). Written so
+// that the compiler makes it a vector loop: a NaN becomes a row off the
+// pinned range instead of being tested apart.
+inline bool columnRows(const double *values, int n, int zeroRow, double yPixelsPerUnit, int *rows, int *topRow,
+                       int *bottomRow)
+{
+    constexpr double limit = 1 << 30; // as ChartScaling::truncPixel pins
+    constexpr double nanRow = limit + 1;
+    const double zero = zeroRow;
+    int top = int(limit);
+    int bottom = -int(limit);
+    for (int i = 0; i < n; ++i) {
+        double y = zero - yPixelsPerUnit * values[i];
+        y = y < -limit ? -limit : y;
+        y = y <= limit ? y : (y > limit ? limit : nanRow);
+        const int row = int(y);
+        rows[i] = row;
+        top = row < top ? row : top;
+        bottom = row > bottom ? row : bottom;
+    }
+    *topRow = top;
+    *bottomRow = bottom;
+    return bottom != int(nanRow);
+}
+
 // The pyramid of a series whose view starts at `offset`: long columns are
 // summed up from it instead of visiting each of their points.
 struct SeriesSummary
@@ -62,6 +88,9 @@ struct SeriesSummary
     // Columns of at most this many points are scanned: cheaper than the
     // queries there.
     int scanLimit = 64;
+    // Columns of at most this many are answered from their rows, worked
+    // out in one pass: cheaper than the queries up to about this length.
+    int rowsLimit = 1024;
 };
 
 // The vertices to draw for the view points 0 .. count - 1 (valueAt(k) is the
@@ -275,6 +304,55 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
             column.lastRow = row;
         }
     };
+    // The same points as the scan from the rows of the column [k, end),
+    // worked out first in a pass without branches: the scan's decisions on
+    // a noisy column are as many mispredicted branches. A column with a NaN
+    // is left to the scan; false then.
+    std::vector<int> rows;
+    const auto fromRows = [&](int k, int end) {
+        const int n = end - k;
+        rows.resize(std::size_t(n));
+        int topRow = 0;
+        int bottomRow = 0;
+        if (!columnRows(summary->values + summary->offset + k, n, zeroRow, yPixelsPerUnit, rows.data(), &topRow,
+                        &bottomRow))
+            return false;
+        const int *row = rows.data();
+        const int firstRow = row[0];
+        const auto firstFrom = [&](int i, auto matches) {
+            for (; i < n; ++i) {
+                if (matches(row[i]))
+                    return i;
+            }
+            return -1;
+        };
+        const auto lastBefore = [&](int i, auto matches) {
+            for (--i; i >= 0; --i) {
+                if (matches(row[i]))
+                    return i;
+            }
+            return -1;
+        };
+        const auto at = [k](int i) { return i < 0 ? -1 : k + i; };
+        const int second = firstFrom(1, offRow(firstRow));
+        column.second = at(second);
+        column.top = at(firstFrom(0, onRow(topRow)));
+        // The first point on the bottom row that another row precedes ...
+        int candidate = -1;
+        if (firstRow != bottomRow)
+            candidate = firstFrom(1, onRow(bottomRow));
+        else if (second >= 0)
+            candidate = firstFrom(second + 1, onRow(bottomRow));
+        // ... and another row follows.
+        if (candidate >= 0 && firstFrom(candidate + 1, offRow(bottomRow)) >= 0)
+            column.bottomTurn = at(candidate);
+        column.last = end - 1;
+        const int beforeLast = lastBefore(n - 1, offRow(row[n - 1]));
+        column.beforeLast = at(beforeLast);
+        if (beforeLast >= 0)
+            column.twoBeforeLast = at(lastBefore(beforeLast, offRow(row[beforeLast])));
+        return true;
+    };
     // The same points as the scan, each found as the first or last number
     // of the column [k, end) with some property of its row.
     const auto query = [&](int k, int end) {
@@ -320,7 +398,10 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
             continue;
         }
         open(k, x, rowOf(valueAt(k)));
-        if (summary && end - k > summary->scanLimit) {
+        if (summary && end - k > summary->scanLimit && end - k <= summary->rowsLimit) {
+            if (!fromRows(k, end))
+                scan(k, end);
+        } else if (summary && end - k > summary->scanLimit) {
             // The next column ends about as far on: its pieces there are
             // fetched from memory while this one is worked out.
             summary->pyramid->prefetchAround(summary->values, summary->offset + end + (end - k), end - k);

@@ -294,8 +294,8 @@ void TestSeriesColumns::pyramidKeepsTheScannedVertices_data()
         QTest::addRow("seed %u", seed) << seed;
 }
 
-// The vertex lists from the pyramid's queries and from the point-by-point
-// scan, over the same views: exactly equal.
+// The vertex lists from the pyramid's queries or the columns' rows and from
+// the point-by-point scan, over the same views: exactly equal.
 void TestSeriesColumns::pyramidKeepsTheScannedVertices()
 {
     QFETCH(quint32, seed);
@@ -312,7 +312,10 @@ void TestSeriesColumns::pyramidKeepsTheScannedVertices()
     // From rows far apart to everything on a handful of rows.
     const double yPixelsPerUnit = std::pow(10.0, random.bounded(4.0) - 2.0);
     const int scanLimit = seed % 4 == 0 ? 0 : random.bounded(100);
-    const SeriesColumns::SeriesSummary summary{&pyramid, values.data(), viewStart, scanLimit};
+    // Columns past it are asked of the pyramid; up to it they are worked
+    // out from their rows.
+    const int rowsLimit = seed % 5 == 1 ? 0 : random.bounded(3000);
+    const SeriesColumns::SeriesSummary summary{&pyramid, values.data(), viewStart, scanLimit, rowsLimit};
 
     const QPolygon scanned = polylineOf(values, viewStart, count, plotWidth, yPixelsPerUnit, nullptr);
     const QPolygon queried = polylineOf(values, viewStart, count, plotWidth, yPixelsPerUnit, &summary);
