@@ -161,7 +161,7 @@ void DMMChart::slotTmrIndicatorTimeout()
 
 bool DMMChart::hasData() const
 {
-    for (const ChartLine *line : m_series) {
+    for (ChartLine *line : m_series) {
         if (line->count() > 0)
             return true;
     }
@@ -402,7 +402,7 @@ void DMMChart::drawSeries(QPainter &painter) const
     const int y0 = ChartScaling::zeroRow(m_plotArea.top(), m_scale);
     const int viewCount = m_view.end - m_view.start + 1;
     QPolygon vertices;
-    for (const ChartLine *line : m_series) {
+    for (ChartLine *line : m_series) {
         const int available = qBound(0, line->count() - m_view.start, viewCount);
         const double *first = line->values.constData() + qMin(m_view.start, line->values.size());
         const auto valueAt = [first](int k) { return first[k]; };
@@ -411,7 +411,7 @@ void DMMChart::drawSeries(QPainter &painter) const
         summary.values = line->values.constData();
         summary.offset = qMin(m_view.start, line->values.size());
         SeriesColumns::polyline(available, m_scale.xPixelsPerPoint, m_plotArea.left(), y0,
-                                m_scale.yPixelsPerUnit, valueAt, vertices, &summary);
+                                m_scale.yPixelsPerUnit, valueAt, vertices, &summary, &line->columnMemo, m_view.start);
         SeriesStroke::draw(painter, vertices, line->colour, m_plotArea);
         if (line == m_series.first())
             ChartLimits::drawExcursions(painter, m_limits, limitGeometry(), vertices);
@@ -447,7 +447,7 @@ void DMMChart::drawIndicator(QPainter &painter)
     const QFontMetrics metrics = painter.fontMetrics();
     const int h = metrics.height();
     int top = m_plotArea.top();
-    for (const ChartLine *line : m_series) {
+    for (ChartLine *line : m_series) {
         const int index = m_view.start + m_indicatorIndex;
         if (index >= line->count())
             continue;

@@ -78,6 +78,45 @@ inline bool columnRows(const double *values, int n, int zeroRow, double yPixelsP
     return bottom != int(nanRow);
 }
 
+// What the scan knows of a column after its points so far (view indices);
+// the queries leave it in the same state.
+struct ColumnState
+{
+    int x = 0;
+    int first = 0;
+    int second = -1;        // first point on another row than the first
+    int top = 0, topRow = 0;
+    int bottomRow = 0;
+    int bottomCandidate = -1; // on the bottom row, after another row
+    int bottomTurn = -1;      // ... and before another row
+    int beforeLast = -1;    // last point on another row than the last
+    int twoBeforeLast = -1; // last point on another row than beforeLast, before it
+    int last = 0, lastRow = 0;
+};
+
+// The columns a redraw worked out, kept for the next one: after a new
+// reading most columns hold the same points as before, or the same and one
+// more at their end, taken in as the scan would. It holds only while the
+// values it was made from stay as they were (more may follow): the owner
+// clears it when they change otherwise.
+struct ColumnMemo
+{
+    struct Column
+    {
+        int begin = -1; // the column's view points [begin, end)
+        int end = -1;
+        bool hasNumber = false;
+        ColumnState state;
+    };
+    // The rows, and the view's first point, the columns were made for.
+    int zeroRow = 0;
+    double yPixelsPerUnit = 0;
+    int viewStart = 0;
+    std::vector<Column> columns; // by pixel offset from the plot's left
+
+    void clear() { columns.clear(); }
+};
+
 // The pyramid of a series whose view starts at `offset`: long columns are
 // summed up from it instead of visiting each of their points.
 struct SeriesSummary
@@ -95,13 +134,21 @@ struct SeriesSummary
 
 // The vertices to draw for the view points 0 .. count - 1 (valueAt(k) is the
 // value of view point k), at most nine per pixel column, none for NaN. With
-// a summary, valueAt(k) must be summary->values[summary->offset + k].
+// a summary, valueAt(k) must be summary->values[summary->offset + k]. A memo
+// (its view starting at `viewStart`) spares the columns it already holds.
 template <typename ValueAt>
 void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
               double yPixelsPerUnit, ValueAt valueAt, QPolygon &vertices,
-              const SeriesSummary *summary = nullptr)
+              const SeriesSummary *summary = nullptr, ColumnMemo *memo = nullptr, int viewStart = 0)
 {
     vertices.clear();
+    if (memo
+        && (memo->zeroRow != zeroRow || memo->yPixelsPerUnit != yPixelsPerUnit || memo->viewStart != viewStart)) {
+        memo->clear();
+        memo->zeroRow = zeroRow;
+        memo->yPixelsPerUnit = yPixelsPerUnit;
+        memo->viewStart = viewStart;
+    }
     const auto isPoint = [&valueAt](int k) { return !std::isnan(valueAt(k)); };
     const auto rowOf = [=](double value) { return ChartScaling::vertexY(value, zeroRow, yPixelsPerUnit); };
 
@@ -232,22 +279,10 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
     const int lastPoint = last(0, count, anyRows, anyRow);
     const int beforeLastPoint = last(0, lastPoint, anyRows, anyRow);
 
-    struct Column
-    {
-        int x = 0;
-        int first = 0;
-        int second = -1;        // first point on another row than the first
-        int top = 0, topRow = 0;
-        int bottomRow = 0;
-        int bottomCandidate = -1; // on the bottom row, after another row
-        int bottomTurn = -1;      // ... and before another row
-        int beforeLast = -1;    // last point on another row than the last
-        int twoBeforeLast = -1; // last point on another row than beforeLast, before it
-        int last = 0, lastRow = 0;
-    } column;
+    ColumnState column;
 
     const auto open = [&](int k, int x, int row) {
-        column = Column();
+        column = ColumnState();
         column.x = x;
         column.first = column.top = column.last = k;
         column.topRow = column.bottomRow = column.lastRow = row;
@@ -343,10 +378,14 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
             candidate = firstFrom(1, onRow(bottomRow));
         else if (second >= 0)
             candidate = firstFrom(second + 1, onRow(bottomRow));
+        column.bottomCandidate = at(candidate);
         // ... and another row follows.
         if (candidate >= 0 && firstFrom(candidate + 1, offRow(bottomRow)) >= 0)
             column.bottomTurn = at(candidate);
+        column.topRow = topRow;
+        column.bottomRow = bottomRow;
         column.last = end - 1;
+        column.lastRow = row[n - 1];
         const int beforeLast = lastBefore(n - 1, offRow(row[n - 1]));
         column.beforeLast = at(beforeLast);
         if (beforeLast >= 0)
@@ -376,6 +415,7 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
             candidate = firstInColumn(k + 1, end, reachesBottom, onRow(bottomRow));
         else if (column.second >= 0)
             candidate = firstInColumn(column.second + 1, end, reachesBottom, onRow(bottomRow));
+        column.bottomCandidate = candidate;
         // ... and another row follows.
         if (candidate >= 0 && firstInColumn(candidate + 1, end, offRows(bottomRow), offRow(bottomRow)) >= 0)
             column.bottomTurn = candidate;
@@ -392,24 +432,46 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
     for (int k = 0; k < count;) {
         const int x = ChartScaling::vertexX(k, xPixelsPerPoint, plotLeft);
         const int end = columnEnd(k, x, count, xPixelsPerPoint, plotLeft);
-        k = first(k, end, anyRows, anyRow);
-        if (k < 0) {
-            k = end;
-            continue;
+        ColumnMemo::Column *kept = nullptr;
+        if (memo) {
+            const std::size_t slot = std::size_t(qMax(0, x - plotLeft));
+            if (memo->columns.size() <= slot)
+                memo->columns.resize(slot + 1);
+            kept = &memo->columns[slot];
         }
-        open(k, x, rowOf(valueAt(k)));
-        if (summary && end - k > summary->scanLimit && end - k <= summary->rowsLimit) {
-            if (!fromRows(k, end))
-                scan(k, end);
-        } else if (summary && end - k > summary->scanLimit) {
-            // The next column ends about as far on: its pieces there are
-            // fetched from memory while this one is worked out.
-            summary->pyramid->prefetchAround(summary->values, summary->offset + end + (end - k), end - k);
-            query(k, end);
-        } else {
-            scan(k, end);
-        }
+        const int begin = k;
         k = end;
+        if (kept && kept->begin == begin && kept->end <= end && kept->hasNumber) {
+            // The same points as before, and perhaps more after them.
+            column = kept->state;
+            column.x = x;
+            scan(kept->end - 1, end);
+        } else if (kept && kept->begin == begin && kept->end == end) {
+            continue; // no number, as before
+        } else {
+            const int firstNumber = first(begin, end, anyRows, anyRow);
+            if (kept)
+                *kept = {begin, end, firstNumber >= 0, ColumnState()};
+            if (firstNumber < 0)
+                continue;
+            open(firstNumber, x, rowOf(valueAt(firstNumber)));
+            const int length = end - firstNumber;
+            if (summary && length > summary->scanLimit && length <= summary->rowsLimit) {
+                if (!fromRows(firstNumber, end))
+                    scan(firstNumber, end);
+            } else if (summary && length > summary->scanLimit) {
+                // The next column ends about as far on: its pieces there are
+                // fetched from memory while this one is worked out.
+                summary->pyramid->prefetchAround(summary->values, summary->offset + end + length, length);
+                query(firstNumber, end);
+            } else {
+                scan(firstNumber, end);
+            }
+        }
+        if (kept) {
+            kept->end = end;
+            kept->state = column;
+        }
         close();
     }
 }
