@@ -7,18 +7,13 @@ namespace {
 
 constexpr int tickLength = 5;
 
-QPen dottedPen()
-{
-    return QPen(Qt::black, 1, Qt::DotLine);
-}
-
 void paintTimeScale(QPainter &painter, const ChartAxesPicture &picture)
 {
     const QRect &plot = picture.plot;
     painter.setPen(QPen());
     for (int x : picture.columns)
         painter.drawLine(x, plot.bottom(), x, plot.bottom() + tickLength);
-    painter.setPen(dottedPen());
+    painter.setPen(ChartAxes::dottedPen());
     for (int x : picture.columns)
         painter.drawLine(x, plot.top(), x, plot.bottom());
     painter.setPen(QPen());
@@ -42,7 +37,7 @@ void paintValueScale(QPainter &painter, const QRect &plot, const QVector<int> &r
     painter.setPen(QPen());
     for (int y : rows)
         painter.drawLine(plot.left(), y, plot.left() - tickLength, y);
-    painter.setPen(dottedPen());
+    painter.setPen(ChartAxes::dottedPen());
     for (int y : rows)
         painter.drawLine(plot.left(), y, plot.left() + plot.width(), y);
     painter.setPen(QPen());
@@ -67,6 +62,11 @@ void paintFitCaption(QPainter &painter, const ChartAxesPicture &picture)
 }
 
 } // namespace
+
+QPen ChartAxes::dottedPen()
+{
+    return QPen(Qt::black, 1, Qt::DotLine);
+}
 
 bool ChartAxesPicture::operator==(const ChartAxesPicture &other) const
 {

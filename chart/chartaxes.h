@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPen>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -36,6 +37,9 @@ struct ChartAxesPicture
 };
 
 namespace ChartAxes {
+
+// The grid's pen; the zoom band is drawn with it too.
+QPen dottedPen();
 
 // Paints the picture over what the painter's device holds.
 void paint(QPainter &painter, const ChartAxesPicture &picture);

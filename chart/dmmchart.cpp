@@ -22,11 +22,6 @@ namespace {
 
 constexpr int indicatorMilliseconds = 3000;
 
-QPen dottedPen()
-{
-    return QPen(Qt::black, 1, Qt::DotLine);
-}
-
 } // namespace
 
 DMMChart::DMMChart(QWidget *parent)
@@ -427,7 +422,7 @@ void DMMChart::drawBand(QPainter &painter) const
          << QPoint(m_selectionEnd.x(), m_selectionStart.y()) + origin
          << m_selectionEnd + origin
          << QPoint(m_selectionStart.x(), m_selectionEnd.y()) + origin;
-    painter.setPen(dottedPen());
+    painter.setPen(ChartAxes::dottedPen());
     painter.setBrush(Qt::NoBrush);
     painter.drawPolygon(band);
 }

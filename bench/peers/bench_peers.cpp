@@ -116,7 +116,9 @@ void HB752_Redraw(benchmark::State &state)
 {
     Hb752Chart shown(int(state.range(0)));
     for (auto _ : state) {
-        shown.chart.setLeftMargin(70); // marks the full redraw, as a new point does
+        // Marks the full redraw, as a new point does; nothing changed, so the
+        // axes and the series' pixel columns kept from the last one serve.
+        shown.chart.setLeftMargin(70);
         shown.chart.repaint();
     }
 }
