@@ -429,6 +429,25 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
         }
     };
 
+    // The column state without the points before `from`, where that follows
+    // from the state itself; false where the column must be worked out anew
+    // (its top point or the first point on its bottom row after another row
+    // went with them, or `from` holds no number). With both still in, so are
+    // the top and bottom rows, that first bottom point, the bottom turn, and
+    // the last point on another row than the last one.
+    const auto dropStart = [&](int from) {
+        if (from <= column.first)
+            return true; // only points without a number went
+        if (std::isnan(valueAt(from)) || column.top < from || column.bottomCandidate <= from)
+            return false;
+        const int firstRow = rowOf(valueAt(from));
+        column.first = from;
+        column.second = first(from + 1, column.last + 1, offRows(firstRow), offRow(firstRow));
+        if (column.twoBeforeLast < from)
+            column.twoBeforeLast = -1;
+        return true;
+    };
+
     for (int k = 0; k < count;) {
         const int x = ChartScaling::vertexX(k, xPixelsPerPoint, plotLeft);
         const int end = columnEnd(k, x, count, xPixelsPerPoint, plotLeft);
@@ -441,12 +460,13 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
         }
         const int begin = k;
         k = end;
-        if (kept && kept->begin == begin && kept->end <= end && kept->hasNumber) {
-            // The same points as before, and perhaps more after them.
-            column = kept->state;
+        // The same points as before, perhaps fewer at the start (its first
+        // ones went to the column before) and more at the end.
+        const bool same = kept && kept->hasNumber && kept->begin <= begin && begin < kept->end && kept->end <= end;
+        if (same && (column = kept->state, dropStart(begin))) {
             column.x = x;
             scan(kept->end - 1, end);
-        } else if (kept && kept->begin == begin && kept->end == end) {
+        } else if (kept && kept->begin == begin && kept->end == end && !kept->hasNumber) {
             continue; // no number, as before
         } else {
             const int firstNumber = first(begin, end, anyRows, anyRow);
@@ -469,6 +489,7 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
             }
         }
         if (kept) {
+            kept->begin = begin;
             kept->end = end;
             kept->state = column;
         }
