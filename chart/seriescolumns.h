@@ -462,8 +462,12 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
         k = end;
         // The same points as before, perhaps fewer at the start (its first
         // ones went to the column before) and more at the end.
-        const bool same = kept && kept->hasNumber && kept->begin <= begin && begin < kept->end && kept->end <= end;
-        if (same && (column = kept->state, dropStart(begin))) {
+        bool reused = false;
+        if (kept && kept->hasNumber && kept->begin <= begin && begin < kept->end && kept->end <= end) {
+            column = kept->state;
+            reused = dropStart(begin);
+        }
+        if (reused) {
             column.x = x;
             scan(kept->end - 1, end);
         } else if (kept && kept->begin == begin && kept->end == end && !kept->hasNumber) {
