@@ -49,6 +49,7 @@ void ChartLine::deletePoints()
     m_labels.clear();
     pixelOffsets = PixelOffsets();
     pyramid.clear();
+    columnMemo.clear();
 }
 
 QVector<double> ChartLine::takeValues()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/chartscale.h"
+#include "chart/seriescolumns.h"
 #include "chart/seriespyramid.h"
 
 #include <QColor>
@@ -60,4 +61,6 @@ public:
     // Block minima and maxima of the values, kept up to date as they arrive:
     // a redraw reads these instead of every point.
     SeriesPyramid pyramid;
+    // The pixel columns the last redraw worked out, for the next one.
+    SeriesColumns::ColumnMemo columnMemo;
 };

@@ -1,5 +1,6 @@
 #include "chart/dmmchart.h"
 
+#include "chart/chartaxes.h"
 #include "chart/chartline.h"
 #include "chart/chartpicking.h"
 #include "chart/chartpoint.h"
@@ -20,12 +21,6 @@
 namespace {
 
 constexpr int indicatorMilliseconds = 3000;
-constexpr int tickLength = 5;
-
-QPen dottedPen()
-{
-    return QPen(Qt::black, 1, Qt::DotLine);
-}
 
 } // namespace
 
@@ -33,6 +28,8 @@ DMMChart::DMMChart(QWidget *parent)
     : QFrame(parent)
 {
     m_series.append(new ChartLine(this));
+    // The layers cover the whole widget: no background to paint first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     m_indicatorTimer = new QTimer(this);
     m_indicatorTimer->setSingleShot(true);
@@ -159,7 +156,7 @@ void DMMChart::slotTmrIndicatorTimeout()
 
 bool DMMChart::hasData() const
 {
-    for (const ChartLine *line : m_series) {
+    for (ChartLine *line : m_series) {
         if (line->count() > 0)
             return true;
     }
@@ -239,6 +236,7 @@ void DMMChart::resizeEvent(QResizeEvent *event)
     m_plotArea = QRect(m_leftMargin, m_topMargin, width() - m_rightMargin - m_leftMargin,
                        height() - m_bottomMargin - m_topMargin);
     m_axisLayer = QPixmap(size());
+    m_axesPicture = ChartAxesPicture(); // the new layer holds no picture yet
     m_axisLayerDirty = true;
     QWidget::resizeEvent(event);
 }
@@ -261,12 +259,18 @@ void DMMChart::composeLayers()
     bool recomposed = false;
     if (m_axisLayerDirty) {
         m_axisLayerDirty = false;
-        QPainter painter(&m_axisLayer);
-        recompute(painter.fontMetrics());
-        painter.fillRect(0, 0, width(), height(), m_backgroundColour);
-        painter.save();
-        drawAxes(painter);
-        painter.restore();
+        // The font a painter on the layer takes.
+        const QFont font(QFont(), &m_axisLayer);
+        recompute(QFontMetrics(font));
+        ChartAxesPicture picture = axesPicture(font);
+        // Most redraws (a new reading) leave the axes as they were.
+        if (picture != m_axesPicture) {
+            m_axesPicture = std::move(picture);
+            m_seriesLayer = QPixmap(); // painted over next, so not copied aside first
+            QPainter painter(&m_axisLayer);
+            painter.fillRect(0, 0, width(), height(), m_backgroundColour);
+            ChartAxes::paint(painter, m_axesPicture);
+        }
         recomposed = true;
     }
     if (m_seriesLayerDirty || recomposed) {
@@ -337,99 +341,55 @@ void DMMChart::recompute(const QFontMetrics &metrics)
     }
 }
 
-void DMMChart::drawAxes(QPainter &painter) const
+ChartAxesPicture DMMChart::axesPicture(const QFont &font) const
 {
-    const QRect &plot = m_plotArea;
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int h = metrics.height();
-
-    // A plot smaller than the margins has no room for ticks.
-    const bool roomForTicks = plot.width() > 0 && plot.height() > 0;
-
-    painter.drawLine(plot.left() - 1, plot.bottom() + 1, plot.right() + 1, plot.bottom() + 1);
-    if (roomForTicks)
-        drawTimeScale(painter);
-    painter.drawLine(m_leftMargin - 1, m_topMargin - 1, m_leftMargin - 1, plot.bottom() + 1);
-    if (roomForTicks) {
-        drawValueScale(painter, m_scale.ticksAboveZero, false);
-        drawValueScale(painter, m_scale.ticksBelowZero, true);
-    }
+    const QFontMetrics metrics(font);
+    ChartAxesPicture picture;
+    picture.size = size();
+    picture.font = font;
+    picture.plot = m_plotArea;
+    picture.leftMargin = m_leftMargin;
+    picture.topMargin = m_topMargin;
+    picture.bottomMargin = m_bottomMargin;
+    picture.xAxisTitle = m_xAxisTitle;
     if (m_fitToReadings)
-        drawFitCaption(painter);
-    if (!m_xAxisTitle.isEmpty()) {
-        painter.drawText(QRect(plot.left() + plot.width() / 2,
-                               plot.bottom() + h + (m_bottomMargin - h) / 2,
-                               metrics.horizontalAdvance(m_xAxisTitle), h),
-                         Qt::AlignCenter, m_xAxisTitle);
-    }
-}
-
-void DMMChart::drawTimeScale(QPainter &painter) const
-{
+        picture.fitCaption = tr("Fit to readings");
     const QRect &plot = m_plotArea;
-    QVector<int> columns;
+    picture.roomForTicks = plot.width() > 0 && plot.height() > 0;
+    if (!picture.roomForTicks)
+        return picture;
+
     for (int i = 0; i < m_scale.xLabelCount; ++i)
-        columns.append(ChartScaling::truncPixel(i * m_scale.xLabelSpacing + plot.left() + 0.5));
-    painter.setPen(QPen());
-    for (int x : qAsConst(columns))
-        painter.drawLine(x, plot.bottom(), x, plot.bottom() + tickLength);
-    painter.setPen(dottedPen());
-    for (int x : qAsConst(columns))
-        painter.drawLine(x, plot.top(), x, plot.bottom());
-    painter.setPen(QPen());
-    if (!hasData())
-        return;
-    const QFontMetrics metrics = painter.fontMetrics();
-    const ChartLine *base = m_series.first();
-    QVector<QDateTime> times;
-    for (int i = 0; i < columns.size(); ++i) {
-        const int index = m_view.start + i * m_scale.xLabelStep;
-        if (index > m_view.end || index >= base->count())
-            break;
-        times << base->timeAt(index);
+        picture.columns.append(ChartScaling::truncPixel(i * m_scale.xLabelSpacing + plot.left() + 0.5));
+    if (hasData()) {
+        const ChartLine *base = m_series.first();
+        QVector<QDateTime> times;
+        for (int i = 0; i < picture.columns.size(); ++i) {
+            const int index = m_view.start + i * m_scale.xLabelStep;
+            if (index > m_view.end || index >= base->count())
+                break;
+            times << base->timeAt(index);
+        }
+        picture.timeTexts = timeLabelTexts(times);
     }
-    const QStringList texts = timeLabelTexts(times);
-    for (int i = 0; i < texts.size(); ++i) {
-        const QString &text = texts.at(i);
-        int w = 0;
-        for (const QString &line : text.split(QLatin1Char('\n')))
-            w = qMax(w, metrics.horizontalAdvance(line));
-        // A label that names its zone is wider: the first one stays inside
-        // the picture, from its left edge.
-        const bool past = columns.at(i) - w / 2 < 0;
-        painter.drawText(QRect(past ? 2 : columns.at(i) - w / 2, plot.bottom() + 7, w, 2 * metrics.height()),
-                         past ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, text);
-    }
-}
 
-void DMMChart::drawValueScale(QPainter &painter, int ticks, bool belowZero) const
-{
-    const QRect &plot = m_plotArea;
     const int y0 = ChartScaling::zeroRow(plot.top(), m_scale);
-    const int direction = belowZero ? 1 : -1;
-    // A fitted range may leave zero off the plot: the ticks start at the
-    // first one inside it.
-    const double offPlot = belowZero ? plot.top() - y0 : y0 - plot.bottom();
-    const int first =
-        offPlot > 0 && m_scale.yGridSpacing > 0 ? int(qMin(std::ceil(offPlot / m_scale.yGridSpacing), 1e9)) : 0;
-    QVector<int> rows; // rows.at(i) is tick first + i
-    for (int j = first; j <= ticks; ++j)
-        rows.append(ChartScaling::truncPixel(y0 + direction * j * m_scale.yGridSpacing));
-    painter.setPen(QPen());
-    for (int y : qAsConst(rows))
-        painter.drawLine(plot.left(), y, plot.left() - tickLength, y);
-    painter.setPen(dottedPen());
-    for (int y : qAsConst(rows))
-        painter.drawLine(plot.left(), y, plot.left() + plot.width(), y);
-    painter.setPen(QPen());
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int h = metrics.height();
-    for (int i = 0; i < rows.size(); ++i) {
-        const QString text = ChartScaling::yLabelText((first + i) * m_scale.yStep, m_decimals, belowZero);
-        const int w = metrics.horizontalAdvance(text);
-        painter.drawText(QRect(plot.left() - tickLength - w - 2, rows.at(i) - h / 2, w, h),
-                         Qt::AlignCenter, text);
+    for (const bool belowZero : {false, true}) {
+        const int ticks = belowZero ? m_scale.ticksBelowZero : m_scale.ticksAboveZero;
+        const int direction = belowZero ? 1 : -1;
+        // A fitted range may leave zero off the plot: the ticks start at the
+        // first one inside it.
+        const double offPlot = belowZero ? plot.top() - y0 : y0 - plot.bottom();
+        const int first =
+            offPlot > 0 && m_scale.yGridSpacing > 0 ? int(qMin(std::ceil(offPlot / m_scale.yGridSpacing), 1e9)) : 0;
+        QVector<int> &rows = belowZero ? picture.rowsBelow : picture.rowsAbove;
+        QStringList &texts = belowZero ? picture.textsBelow : picture.textsAbove;
+        for (int j = first; j <= ticks; ++j) {
+            rows.append(ChartScaling::truncPixel(y0 + direction * j * m_scale.yGridSpacing));
+            texts.append(ChartScaling::yLabelText(j * m_scale.yStep, m_decimals, belowZero));
+        }
     }
+    return picture;
 }
 
 void DMMChart::drawSeries(QPainter &painter) const
@@ -437,7 +397,7 @@ void DMMChart::drawSeries(QPainter &painter) const
     const int y0 = ChartScaling::zeroRow(m_plotArea.top(), m_scale);
     const int viewCount = m_view.end - m_view.start + 1;
     QPolygon vertices;
-    for (const ChartLine *line : m_series) {
+    for (ChartLine *line : m_series) {
         const int available = qBound(0, line->count() - m_view.start, viewCount);
         const double *first = line->values.constData() + qMin(m_view.start, line->values.size());
         const auto valueAt = [first](int k) { return first[k]; };
@@ -446,7 +406,7 @@ void DMMChart::drawSeries(QPainter &painter) const
         summary.values = line->values.constData();
         summary.offset = qMin(m_view.start, line->values.size());
         SeriesColumns::polyline(available, m_scale.xPixelsPerPoint, m_plotArea.left(), y0,
-                                m_scale.yPixelsPerUnit, valueAt, vertices, &summary);
+                                m_scale.yPixelsPerUnit, valueAt, vertices, &summary, &line->columnMemo, m_view.start);
         SeriesStroke::draw(painter, vertices, line->colour, m_plotArea);
         if (line == m_series.first())
             ChartLimits::drawExcursions(painter, m_limits, limitGeometry(), vertices);
@@ -462,7 +422,7 @@ void DMMChart::drawBand(QPainter &painter) const
          << QPoint(m_selectionEnd.x(), m_selectionStart.y()) + origin
          << m_selectionEnd + origin
          << QPoint(m_selectionStart.x(), m_selectionEnd.y()) + origin;
-    painter.setPen(dottedPen());
+    painter.setPen(ChartAxes::dottedPen());
     painter.setBrush(Qt::NoBrush);
     painter.drawPolygon(band);
 }
@@ -482,7 +442,7 @@ void DMMChart::drawIndicator(QPainter &painter)
     const QFontMetrics metrics = painter.fontMetrics();
     const int h = metrics.height();
     int top = m_plotArea.top();
-    for (const ChartLine *line : m_series) {
+    for (ChartLine *line : m_series) {
         const int index = m_view.start + m_indicatorIndex;
         if (index >= line->count())
             continue;

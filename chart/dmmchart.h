@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/chartaxes.h"
 #include "chart/chartlimits.h"
 #include "chart/chartscale.h"
 
@@ -95,15 +96,13 @@ private:
     void recompute(const QFontMetrics &metrics);
     // The least distance of two time labels that keeps them apart.
     double timeLabelSpacing(const QFontMetrics &metrics) const;
-    void drawAxes(QPainter &painter) const;
-    void drawTimeScale(QPainter &painter) const;
-    void drawValueScale(QPainter &painter, int ticks, bool belowZero) const;
+    // What the axis layer shows for the scale of the last recompute.
+    ChartAxesPicture axesPicture(const QFont &font) const;
     void drawSeries(QPainter &painter) const;
     void drawBand(QPainter &painter) const;
     // chart/chartlimits.cpp: the fitted range and the limits' part of a redraw.
     void fitScaleToView(double xLabelSpacing);
     ChartLimits::Geometry limitGeometry() const;
-    void drawFitCaption(QPainter &painter) const;
     void drawIndicator(QPainter &painter);
     QPoint toPlot(const QPoint &pos) const;
 
@@ -137,6 +136,7 @@ private:
     bool m_bandLayerDirty = false;
     bool m_indicatorLayerDirty = false;
     QPixmap m_axisLayer;
+    ChartAxesPicture m_axesPicture; // what m_axisLayer shows
     QPixmap m_seriesLayer;
     QPixmap m_bandLayer;
     QPixmap m_finalLayer;

@@ -60,16 +60,3 @@ ChartLimits::Geometry DMMChart::limitGeometry() const
     g.yPixelsPerUnit = m_scale.yPixelsPerUnit;
     return g;
 }
-
-void DMMChart::drawFitCaption(QPainter &painter) const
-{
-    // Says why the axis does not reach zero.
-    const QString caption = tr("Fit to readings");
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int w = metrics.horizontalAdvance(caption);
-    painter.save();
-    painter.setPen(Qt::darkGray);
-    painter.drawText(QRect(m_plotArea.right() - w, m_plotArea.top() - metrics.height() - 2, w, metrics.height()),
-                     Qt::AlignCenter, caption);
-    painter.restore();
-}

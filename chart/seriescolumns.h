@@ -52,6 +52,71 @@ inline int columnEnd(int k, int x, int count, double xPixelsPerPoint, int plotLe
     return end;
 }
 
+// The rows of values[0 .. n - 1] as ChartScaling::vertexY gives them, and
+// their least and greatest; false when a value is NaN (no row). Written so
+// that the compiler makes it a vector loop: a NaN becomes a row off the
+// pinned range instead of being tested apart.
+inline bool columnRows(const double *values, int n, int zeroRow, double yPixelsPerUnit, int *rows, int *topRow,
+                       int *bottomRow)
+{
+    constexpr double limit = 1 << 30; // as ChartScaling::truncPixel pins
+    constexpr double nanRow = limit + 1;
+    const double zero = zeroRow;
+    int top = int(limit);
+    int bottom = -int(limit);
+    for (int i = 0; i < n; ++i) {
+        double y = zero - yPixelsPerUnit * values[i];
+        y = y < -limit ? -limit : y;
+        y = y <= limit ? y : (y > limit ? limit : nanRow);
+        const int row = int(y);
+        rows[i] = row;
+        top = row < top ? row : top;
+        bottom = row > bottom ? row : bottom;
+    }
+    *topRow = top;
+    *bottomRow = bottom;
+    return bottom != int(nanRow);
+}
+
+// What the scan knows of a column after its points so far (view indices);
+// the queries leave it in the same state.
+struct ColumnState
+{
+    int x = 0;
+    int first = 0;
+    int second = -1;        // first point on another row than the first
+    int top = 0, topRow = 0;
+    int bottomRow = 0;
+    int bottomCandidate = -1; // on the bottom row, after another row
+    int bottomTurn = -1;      // ... and before another row
+    int beforeLast = -1;    // last point on another row than the last
+    int twoBeforeLast = -1; // last point on another row than beforeLast, before it
+    int last = 0, lastRow = 0;
+};
+
+// The columns a redraw worked out, kept for the next one: after a new
+// reading most columns hold the same points as before, or the same and one
+// more at their end, taken in as the scan would. It holds only while the
+// values it was made from stay as they were (more may follow): the owner
+// clears it when they change otherwise.
+struct ColumnMemo
+{
+    struct Column
+    {
+        int begin = -1; // the column's view points [begin, end)
+        int end = -1;
+        bool hasNumber = false;
+        ColumnState state;
+    };
+    // The rows, and the view's first point, the columns were made for.
+    int zeroRow = 0;
+    double yPixelsPerUnit = 0;
+    int viewStart = 0;
+    std::vector<Column> columns; // by pixel offset from the plot's left
+
+    void clear() { columns.clear(); }
+};
+
 // The pyramid of a series whose view starts at `offset`: long columns are
 // summed up from it instead of visiting each of their points.
 struct SeriesSummary
@@ -62,17 +127,28 @@ struct SeriesSummary
     // Columns of at most this many points are scanned: cheaper than the
     // queries there.
     int scanLimit = 64;
+    // Columns of at most this many are answered from their rows, worked
+    // out in one pass: cheaper than the queries up to about this length.
+    int rowsLimit = 1024;
 };
 
 // The vertices to draw for the view points 0 .. count - 1 (valueAt(k) is the
 // value of view point k), at most nine per pixel column, none for NaN. With
-// a summary, valueAt(k) must be summary->values[summary->offset + k].
+// a summary, valueAt(k) must be summary->values[summary->offset + k]. A memo
+// (its view starting at `viewStart`) spares the columns it already holds.
 template <typename ValueAt>
 void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
               double yPixelsPerUnit, ValueAt valueAt, QPolygon &vertices,
-              const SeriesSummary *summary = nullptr)
+              const SeriesSummary *summary = nullptr, ColumnMemo *memo = nullptr, int viewStart = 0)
 {
     vertices.clear();
+    if (memo
+        && (memo->zeroRow != zeroRow || memo->yPixelsPerUnit != yPixelsPerUnit || memo->viewStart != viewStart)) {
+        memo->clear();
+        memo->zeroRow = zeroRow;
+        memo->yPixelsPerUnit = yPixelsPerUnit;
+        memo->viewStart = viewStart;
+    }
     const auto isPoint = [&valueAt](int k) { return !std::isnan(valueAt(k)); };
     const auto rowOf = [=](double value) { return ChartScaling::vertexY(value, zeroRow, yPixelsPerUnit); };
 
@@ -203,22 +279,10 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
     const int lastPoint = last(0, count, anyRows, anyRow);
     const int beforeLastPoint = last(0, lastPoint, anyRows, anyRow);
 
-    struct Column
-    {
-        int x = 0;
-        int first = 0;
-        int second = -1;        // first point on another row than the first
-        int top = 0, topRow = 0;
-        int bottomRow = 0;
-        int bottomCandidate = -1; // on the bottom row, after another row
-        int bottomTurn = -1;      // ... and before another row
-        int beforeLast = -1;    // last point on another row than the last
-        int twoBeforeLast = -1; // last point on another row than beforeLast, before it
-        int last = 0, lastRow = 0;
-    } column;
+    ColumnState column;
 
     const auto open = [&](int k, int x, int row) {
-        column = Column();
+        column = ColumnState();
         column.x = x;
         column.first = column.top = column.last = k;
         column.topRow = column.bottomRow = column.lastRow = row;
@@ -275,6 +339,59 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
             column.lastRow = row;
         }
     };
+    // The same points as the scan from the rows of the column [k, end),
+    // worked out first in a pass without branches: the scan's decisions on
+    // a noisy column are as many mispredicted branches. A column with a NaN
+    // is left to the scan; false then.
+    std::vector<int> rows;
+    const auto fromRows = [&](int k, int end) {
+        const int n = end - k;
+        rows.resize(std::size_t(n));
+        int topRow = 0;
+        int bottomRow = 0;
+        if (!columnRows(summary->values + summary->offset + k, n, zeroRow, yPixelsPerUnit, rows.data(), &topRow,
+                        &bottomRow))
+            return false;
+        const int *row = rows.data();
+        const int firstRow = row[0];
+        const auto firstFrom = [&](int i, auto matches) {
+            for (; i < n; ++i) {
+                if (matches(row[i]))
+                    return i;
+            }
+            return -1;
+        };
+        const auto lastBefore = [&](int i, auto matches) {
+            for (--i; i >= 0; --i) {
+                if (matches(row[i]))
+                    return i;
+            }
+            return -1;
+        };
+        const auto at = [k](int i) { return i < 0 ? -1 : k + i; };
+        const int second = firstFrom(1, offRow(firstRow));
+        column.second = at(second);
+        column.top = at(firstFrom(0, onRow(topRow)));
+        // The first point on the bottom row that another row precedes ...
+        int candidate = -1;
+        if (firstRow != bottomRow)
+            candidate = firstFrom(1, onRow(bottomRow));
+        else if (second >= 0)
+            candidate = firstFrom(second + 1, onRow(bottomRow));
+        column.bottomCandidate = at(candidate);
+        // ... and another row follows.
+        if (candidate >= 0 && firstFrom(candidate + 1, offRow(bottomRow)) >= 0)
+            column.bottomTurn = at(candidate);
+        column.topRow = topRow;
+        column.bottomRow = bottomRow;
+        column.last = end - 1;
+        column.lastRow = row[n - 1];
+        const int beforeLast = lastBefore(n - 1, offRow(row[n - 1]));
+        column.beforeLast = at(beforeLast);
+        if (beforeLast >= 0)
+            column.twoBeforeLast = at(lastBefore(beforeLast, offRow(row[beforeLast])));
+        return true;
+    };
     // The same points as the scan, each found as the first or last number
     // of the column [k, end) with some property of its row.
     const auto query = [&](int k, int end) {
@@ -298,6 +415,7 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
             candidate = firstInColumn(k + 1, end, reachesBottom, onRow(bottomRow));
         else if (column.second >= 0)
             candidate = firstInColumn(column.second + 1, end, reachesBottom, onRow(bottomRow));
+        column.bottomCandidate = candidate;
         // ... and another row follows.
         if (candidate >= 0 && firstInColumn(candidate + 1, end, offRows(bottomRow), offRow(bottomRow)) >= 0)
             column.bottomTurn = candidate;
@@ -311,24 +429,74 @@ void polyline(int count, double xPixelsPerPoint, int plotLeft, int zeroRow,
         }
     };
 
+    // The column state without the points before `from`, where that follows
+    // from the state itself; false where the column must be worked out anew
+    // (its top point or the first point on its bottom row after another row
+    // went with them, or `from` holds no number). With both still in, so are
+    // the top and bottom rows, that first bottom point, the bottom turn, and
+    // the last point on another row than the last one.
+    const auto dropStart = [&](int from) {
+        if (from <= column.first)
+            return true; // only points without a number went
+        if (std::isnan(valueAt(from)) || column.top < from || column.bottomCandidate <= from)
+            return false;
+        const int firstRow = rowOf(valueAt(from));
+        column.first = from;
+        column.second = first(from + 1, column.last + 1, offRows(firstRow), offRow(firstRow));
+        if (column.twoBeforeLast < from)
+            column.twoBeforeLast = -1;
+        return true;
+    };
+
     for (int k = 0; k < count;) {
         const int x = ChartScaling::vertexX(k, xPixelsPerPoint, plotLeft);
         const int end = columnEnd(k, x, count, xPixelsPerPoint, plotLeft);
-        k = first(k, end, anyRows, anyRow);
-        if (k < 0) {
-            k = end;
-            continue;
+        ColumnMemo::Column *kept = nullptr;
+        if (memo) {
+            const std::size_t slot = std::size_t(qMax(0, x - plotLeft));
+            if (memo->columns.size() <= slot)
+                memo->columns.resize(slot + 1);
+            kept = &memo->columns[slot];
         }
-        open(k, x, rowOf(valueAt(k)));
-        if (summary && end - k > summary->scanLimit) {
-            // The next column ends about as far on: its pieces there are
-            // fetched from memory while this one is worked out.
-            summary->pyramid->prefetchAround(summary->values, summary->offset + end + (end - k), end - k);
-            query(k, end);
-        } else {
-            scan(k, end);
-        }
+        const int begin = k;
         k = end;
+        // The same points as before, perhaps fewer at the start (its first
+        // ones went to the column before) and more at the end.
+        bool reused = false;
+        if (kept && kept->hasNumber && kept->begin <= begin && begin < kept->end && kept->end <= end) {
+            column = kept->state;
+            reused = dropStart(begin);
+        }
+        if (reused) {
+            column.x = x;
+            scan(kept->end - 1, end);
+        } else if (kept && kept->begin == begin && kept->end == end && !kept->hasNumber) {
+            continue; // no number, as before
+        } else {
+            const int firstNumber = first(begin, end, anyRows, anyRow);
+            if (kept)
+                *kept = {begin, end, firstNumber >= 0, ColumnState()};
+            if (firstNumber < 0)
+                continue;
+            open(firstNumber, x, rowOf(valueAt(firstNumber)));
+            const int length = end - firstNumber;
+            if (summary && length > summary->scanLimit && length <= summary->rowsLimit) {
+                if (!fromRows(firstNumber, end))
+                    scan(firstNumber, end);
+            } else if (summary && length > summary->scanLimit) {
+                // The next column ends about as far on: its pieces there are
+                // fetched from memory while this one is worked out.
+                summary->pyramid->prefetchAround(summary->values, summary->offset + end + length, length);
+                query(firstNumber, end);
+            } else {
+                scan(firstNumber, end);
+            }
+        }
+        if (kept) {
+            kept->begin = begin;
+            kept->end = end;
+            kept->state = column;
+        }
         close();
     }
 }

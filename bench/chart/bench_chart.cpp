@@ -96,7 +96,9 @@ void moveTo(DMMChart &chart, int x)
     QCoreApplication::sendEvent(&chart, &event);
 }
 
-// A reading arrived: the whole picture is marked dirty and painted again.
+// The whole picture marked dirty and painted again, as after a reading;
+// nothing changed, so the axes and the series' pixel columns kept from the
+// last redraw serve again.
 void fullRedraw(benchmark::State &state)
 {
     const auto shown = shownChart(int(state.range(0)));

@@ -116,7 +116,24 @@ void HB752_Redraw(benchmark::State &state)
 {
     Hb752Chart shown(int(state.range(0)));
     for (auto _ : state) {
-        shown.chart.setLeftMargin(70); // marks the full redraw, as a new point does
+        // Marks the full redraw, as a new point does; nothing changed, so the
+        // axes and the series' pixel columns kept from the last one serve.
+        shown.chart.setLeftMargin(70);
+        shown.chart.repaint();
+    }
+}
+
+// The same with nothing kept from the redraw before, as after a change of
+// scale: the title alternates, so the axes are painted anew, and the pixel
+// columns the series keeps are dropped, so each is worked out anew.
+void HB752_RedrawAnew(benchmark::State &state)
+{
+    Hb752Chart shown(int(state.range(0)));
+    auto *line = const_cast<ChartLine *>(shown.chart.series(0));
+    bool other = false;
+    for (auto _ : state) {
+        shown.chart.setXAxisTitle((other = !other) ? QStringLiteral("Date time") : QStringLiteral("Date Time"));
+        line->columnMemo.clear();
         shown.chart.repaint();
     }
 }
@@ -153,6 +170,7 @@ void QCustomPlot_AppendAndRepaint(benchmark::State &state)
         ->Repetitions(5)->ReportAggregatesOnly(true)
 
 PEER_BENCHMARK(HB752_Redraw);
+PEER_BENCHMARK(HB752_RedrawAnew);
 PEER_BENCHMARK(QCustomPlot_Redraw);
 PEER_BENCHMARK(HB752_AppendAndRepaint);
 PEER_BENCHMARK(QCustomPlot_AppendAndRepaint);

@@ -1,11 +1,16 @@
 #include "chart/chartline.h"
+#include "chart/chartlimits.h"
 #include "chart/chartpoint.h"
+#include "chart/chartpointsource.h"
 #include "chart/dmmchart.h"
 
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+#include <cmath>
 
 // The chart widget: its full redraw, the zoom and the indicator under the mouse.
 class TestDMMChart : public QObject
@@ -28,6 +33,8 @@ private slots:
     void loneReadingIsAMarker_data();
     void loneReadingIsAMarker();
     void timeLabelsKeepApartInAWideFont();
+    void redrawAfterAChangeLikeAFreshChart_data();
+    void redrawAfterAChangeLikeAFreshChart();
 };
 
 namespace {
@@ -134,7 +141,66 @@ QImage pictureOfReadings(DMMChart &chart, const QVector<double> &values, const Q
     return savedPicture(chart, fileName);
 }
 
+// What a chart shows, to be reached by changes or set up at once.
+struct ChartState
+{
+    QVector<double> values;
+    QSize size{680, 380};
+    int fontPixelSize = 0; // 0: the application's font as it was
+    QVector<ChartLimitSegment> limits;
+    bool fit = false;
+    int decimals = 1;
+    QString title;
+};
+
+// A slow swing with noise, so that long series fill tall pixel columns.
+QVector<double> noisyValues(int count, double level = 20.0)
+{
+    QVector<double> values(count);
+    for (int k = 0; k < count; ++k) {
+        const quint32 noise = quint32(k) * 2654435761u;
+        values[k] = level + 5.0 * std::sin(k * 3e-5) + (noise >> 22) / 1024.0;
+    }
+    return values;
+}
+
+class SecondsFromEight : public ChartPointSource
+{
+public:
+    QDateTime time(int index) const override
+    {
+        return QDateTime(QDate(2026, 3, 1), QTime(8, 0)).addSecs(index);
+    }
+    QString label(int) const override { return QString(); }
+};
+
+// Brings `chart` from `from` (its state so far) to `to` the way the window
+// does: new readings appended, anything else set anew.
+void change(DMMChart &chart, const ChartState &from, const ChartState &to)
+{
+    if (to.fontPixelSize != from.fontPixelSize) {
+        QFont font = QGuiApplication::font();
+        font.setPixelSize(to.fontPixelSize);
+        QGuiApplication::setFont(font);
+    }
+    if (to.size != from.size)
+        chart.resize(to.size);
+    if (!from.values.isEmpty() && to.values.size() > from.values.size()
+        && to.values.mid(0, from.values.size()) == from.values) {
+        for (int k = from.values.size(); k < to.values.size(); ++k)
+            chart.addValue(to.values.at(k), 0);
+    } else if (to.values != from.values) {
+        chart.setValues(to.values, 0);
+    }
+    chart.setLimits(to.limits);
+    chart.setFitToReadings(to.fit);
+    chart.setDecimals(to.decimals);
+    chart.setXAxisTitle(to.title);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ChartState)
 
 void TestDMMChart::fullRedrawScalesTheView()
 {
@@ -477,6 +543,92 @@ void TestDMMChart::timeLabelsKeepApartInAWideFont()
         QVERIFY(scale.xLabelCount >= 2);
     }
     QGuiApplication::setFont(original);
+}
+
+void TestDMMChart::redrawAfterAChangeLikeAFreshChart_data()
+{
+    QTest::addColumn<ChartState>("before");
+    QTest::addColumn<ChartState>("after");
+    // Through another size and back before the next paint: the new layer
+    // has no axes yet.
+    QTest::addColumn<bool>("resizedBack");
+    // Few points per pixel column, a few hundred, and thousands: each way
+    // of working a column out keeps what it found for the next redraw.
+    for (const int count : {2000, 300000, 1500000}) {
+        ChartState before;
+        before.values = noisyValues(count);
+        const QByteArray name = QByteArray::number(count) + " readings, ";
+        ChartState after = before;
+        after.values << noisyValues(count + 40).mid(count);
+        QTest::newRow(name + "more readings") << before << after << false;
+        after = before;
+        after.values << 90.0;
+        QTest::newRow(name + "a reading beyond the range") << before << after << false;
+        // The same range, so the same scale, with other points in each column.
+        after = before;
+        std::reverse(after.values.begin(), after.values.end());
+        QTest::newRow(name + "readings replaced") << before << after << false;
+    }
+    ChartState before;
+    before.values = noisyValues(5000);
+    ChartState after = before;
+    after.size = QSize(500, 300);
+    QTest::newRow("resized") << before << after << false;
+    QTest::newRow("resized and back") << before << before << true;
+    after = before;
+    after.limits = {ChartLimitSegment{0, 19.0, 24.0}};
+    after.fit = true;
+    QTest::newRow("limits, fitted") << before << after << false;
+    after = before;
+    after.decimals = 2;
+    after.title = QStringLiteral("Date Time");
+    after.values << 21.0;
+    QTest::newRow("decimals, title") << before << after << false;
+    after = before;
+    after.fontPixelSize = 15;
+    after.values << 21.0;
+    QTest::newRow("application font") << before << after << false;
+}
+
+// A chart keeps its axes and its series' columns between redraws while
+// they hold: after any change its picture is that of a chart set up afresh.
+void TestDMMChart::redrawAfterAChangeLikeAFreshChart()
+{
+    QFETCH(ChartState, before);
+    QFETCH(ChartState, after);
+    QFETCH(bool, resizedBack);
+    const QFont original = QGuiApplication::font();
+    QTemporaryDir dir;
+    SecondsFromEight source;
+    QImage changed;
+    {
+        DMMChart chart;
+        chart.setPointSource(&source);
+        change(chart, ChartState{{}, QSize(), 0, {}, false, 1, QString()}, before);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.repaint();
+        change(chart, before, after);
+        if (resizedBack) {
+            chart.resize(after.size + QSize(20, 20));
+            chart.resize(after.size);
+        }
+        chart.repaint();
+        changed = savedPicture(chart, dir.filePath("changed.png"));
+    }
+    QImage fresh;
+    {
+        DMMChart chart;
+        chart.setPointSource(&source);
+        change(chart, ChartState{{}, QSize(), before.fontPixelSize, {}, false, 1, QString()}, after);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.repaint();
+        fresh = savedPicture(chart, dir.filePath("fresh.png"));
+    }
+    QGuiApplication::setFont(original);
+    QVERIFY(!fresh.isNull());
+    QCOMPARE(changed, fresh);
 }
 
 QTEST_MAIN(TestDMMChart)

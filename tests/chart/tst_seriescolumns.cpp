@@ -122,13 +122,13 @@ std::vector<double> makeGappySeries(quint32 seed, int size)
 
 QPolygon polylineOf(const std::vector<double> &values, int viewStart, int count, int plotWidth,
                     double yPixelsPerUnit, const SeriesColumns::SeriesSummary *summary,
-                    int zeroRow = 300)
+                    int zeroRow = 300, SeriesColumns::ColumnMemo *memo = nullptr)
 {
     const double xPixelsPerPoint = ChartScaling::xPixelsPerPoint(plotWidth, count);
     QPolygon vertices;
     SeriesColumns::polyline(
         count, xPixelsPerPoint, 70, zeroRow, yPixelsPerUnit,
-        [&](int k) { return values[viewStart + k]; }, vertices, summary);
+        [&](int k) { return values[viewStart + k]; }, vertices, summary, memo, viewStart);
     return vertices;
 }
 
@@ -294,8 +294,8 @@ void TestSeriesColumns::pyramidKeepsTheScannedVertices_data()
         QTest::addRow("seed %u", seed) << seed;
 }
 
-// The vertex lists from the pyramid's queries and from the point-by-point
-// scan, over the same views: exactly equal.
+// The vertex lists from the pyramid's queries or the columns' rows and from
+// the point-by-point scan, over the same views: exactly equal.
 void TestSeriesColumns::pyramidKeepsTheScannedVertices()
 {
     QFETCH(quint32, seed);
@@ -312,11 +312,21 @@ void TestSeriesColumns::pyramidKeepsTheScannedVertices()
     // From rows far apart to everything on a handful of rows.
     const double yPixelsPerUnit = std::pow(10.0, random.bounded(4.0) - 2.0);
     const int scanLimit = seed % 4 == 0 ? 0 : random.bounded(100);
-    const SeriesColumns::SeriesSummary summary{&pyramid, values.data(), viewStart, scanLimit};
+    // Columns past it are asked of the pyramid; up to it they are worked
+    // out from their rows.
+    const int rowsLimit = seed / 2 % 2 ? 0 : random.bounded(3000);
+    const SeriesColumns::SeriesSummary summary{&pyramid, values.data(), viewStart, scanLimit, rowsLimit};
 
     const QPolygon scanned = polylineOf(values, viewStart, count, plotWidth, yPixelsPerUnit, nullptr);
     const QPolygon queried = polylineOf(values, viewStart, count, plotWidth, yPixelsPerUnit, &summary);
     QCOMPARE(queried, scanned);
+
+    // Again with the columns kept from the redraw before each of the last
+    // few readings.
+    SeriesColumns::ColumnMemo memo;
+    for (int shorter = qMax(1, count - 8); shorter < count; ++shorter)
+        polylineOf(values, viewStart, shorter, plotWidth, yPixelsPerUnit, &summary, 300, &memo);
+    QCOMPARE(polylineOf(values, viewStart, count, plotWidth, yPixelsPerUnit, &summary, 300, &memo), scanned);
 }
 
 // Ten million points: the queried vertices against the scan, and the pixels
