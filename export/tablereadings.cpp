@@ -315,7 +315,12 @@ bool TableReadings::addData(const TableCell *cells, int count, qint64 row)
             reading.values[q] = noValue;
             continue;
         }
-        reading.setValue(q, made.get(number, q, [&] { return dmm->makeValue(number, q, 0); }));
+        const Made &value = made.get(number, q, [&] {
+            const DmmValue madeValue = dmm->makeValue(number, q, 0);
+            return Made{madeValue.value, madeValue.code};
+        });
+        reading.values[q] = value.value;
+        reading.codes[q] = value.code;
     }
     result.readings.push_back(reading);
     timeKinds.push_back(time.kind);

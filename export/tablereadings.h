@@ -109,7 +109,13 @@ private:
 
     TableImport result;
     std::vector<quint8> timeKinds;
-    StoredValueMemo<DmmValue> made;
+    // What the plug-in made of a number: only its value and code are kept.
+    struct Made
+    {
+        double value;
+        qint32 code;
+    };
+    StoredValueMemo<Made> made;
     qint64 unreadableTimes = 0;
     qint64 firstUnreadable = 0;
     qint64 impossibleTimes = 0;

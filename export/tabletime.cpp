@@ -105,6 +105,35 @@ bool isNumberText(const char *text, int size)
     return digits;
 }
 
+// This program's own form, "yyyy-MM-dd hh:mm:ss", read by position: the
+// time of nearly every row of a large table. False for any other text.
+bool ownForm(const char *text, int size, Value *value)
+{
+    if (size != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+        return false;
+    int parts[6];
+    static const int at[6] = {0, 5, 8, 11, 14, 17};
+    for (int part = 0; part < 6; ++part) {
+        const char *digits = text + at[part];
+        const int count = part == 0 ? 4 : 2;
+        int number = 0;
+        for (int i = 0; i < count; ++i) {
+            const unsigned digit = unsigned(digits[i] - '0');
+            if (digit > 9)
+                return false;
+            number = number * 10 + int(digit);
+        }
+        parts[part] = number;
+    }
+    const int year = parts[0], month = parts[1], day = parts[2], hour = parts[3], minute = parts[4], second = parts[5];
+    if (hour > 23 || minute > 59 || second > 59 || !validDate(year, month, day)) {
+        *value = Value{Value::Impossible, 0};
+        return true;
+    }
+    *value = Value{Value::Wall, daysOf(year, month, day) * msecsPerDay + ((hour * 60 + minute) * 60 + second) * 1000};
+    return true;
+}
+
 Value instant(double msecs)
 {
     if (!(msecs >= double(earliest) && msecs <= double(latest)))
@@ -139,6 +168,9 @@ Value ofNumber(double number, TimeNumbers numbers)
 
 Value ofText(const char *text, int size, TimeNumbers numbers)
 {
+    Value own;
+    if (ownForm(text, size, &own))
+        return own;
     while (size > 0 && (*text == ' ' || *text == '\t')) {
         ++text;
         --size;
