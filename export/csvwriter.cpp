@@ -7,6 +7,10 @@
 
 #include <QSaveFile>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 #include <cstring>
 #include <limits>
 
@@ -72,7 +76,16 @@ public:
     {
         const qint64 size = at - bytes.constData();
         at = bytes.data();
-        return file->write(bytes.constData(), size) == size;
+        if (file->write(bytes.constData(), size) != size)
+            return false;
+#ifdef Q_OS_LINUX
+        // The disk starts on the bytes while the next are made, so that less
+        // is left for the sync of the commit, which makes the file durable.
+        if (file->flush())
+            ::sync_file_range(file->handle(), written, size, SYNC_FILE_RANGE_WRITE);
+#endif
+        written += size;
+        return true;
     }
     char *&position() { return at; }
 
@@ -80,6 +93,7 @@ private:
     QSaveFile *file;
     QByteArray bytes;
     char *at;
+    qint64 written = 0;
 };
 
 // The local time texts of the rows: each day's date is written once.

@@ -200,7 +200,26 @@ QString TableReadings::columnName(int column) const
     return QString(QChar('A' + qMin(at, 25)));
 }
 
-bool TableReadings::value(const TableCell &cell, int quantity, ImportUnit temperatureUnit, qint64 row,
+void TableReadings::stopAtValue(const TableCell &cell, int column, qint64 row, bool outside)
+{
+    const bool temperature = column != Humidity;
+    if (!outside) {
+        stopAt(tr("Row %1, column %2: \"%3\" is no %4.")
+                   .arg(row)
+                   .arg(columnName(column), cellText(cell),
+                        temperature ? tr("temperature (a number, optionally with \u2103 or \u2109)")
+                                    : tr("humidity (a number, optionally with %RH)")));
+        return;
+    }
+    stopAt(tr("Row %1, column %2: %3 is outside what a thermo-hygrometer reports (%4 to %5 %6).")
+               .arg(row)
+               .arg(columnName(column), cellText(cell))
+               .arg(temperature ? lowestTemperature : lowestHumidity)
+               .arg(temperature ? highestTemperature : highestHumidity)
+               .arg(temperature ? QStringLiteral("\u2103") : QStringLiteral("%RH")));
+}
+
+inline bool TableReadings::value(const TableCell &cell, int quantity, ImportUnit temperatureUnit, qint64 row,
                           double *number, ImportUnit *unit)
 {
     const int column = Temperature + quantity;
@@ -223,11 +242,7 @@ bool TableReadings::value(const TableCell &cell, int quantity, ImportUnit temper
         const bool fits = read.unit == ImportUnit::None
             || (temperature ? read.unit != ImportUnit::RelativeHumidity : read.unit == ImportUnit::RelativeHumidity);
         if (read.kind == CellNumber::NotANumber || !fits) {
-            stopAt(tr("Row %1, column %2: \"%3\" is no %4.")
-                       .arg(row)
-                       .arg(columnName(column), cellText(cell),
-                            temperature ? tr("temperature (a number, optionally with \u2103 or \u2109)")
-                                        : tr("humidity (a number, optionally with %RH)")));
+            stopAtValue(cell, column, row, false);
             return false;
         }
         *number = read.number;
@@ -245,12 +260,7 @@ bool TableReadings::value(const TableCell &cell, int quantity, ImportUnit temper
     const double lowest = temperature ? lowestTemperature : lowestHumidity;
     const double highest = temperature ? highestTemperature : highestHumidity;
     if (!(*number >= lowest && *number <= highest)) {
-        stopAt(tr("Row %1, column %2: %3 is outside what a thermo-hygrometer reports (%4 to %5 %6).")
-                   .arg(row)
-                   .arg(columnName(column), cellText(cell))
-                   .arg(lowest)
-                   .arg(highest)
-                   .arg(temperature ? QStringLiteral("\u2103") : QStringLiteral("%RH")));
+        stopAtValue(cell, column, row, true);
         return false;
     }
     if (*unit == ImportUnit::None)
@@ -302,13 +312,10 @@ bool TableReadings::addData(const TableCell *cells, int count, qint64 row)
     ImportUnit temperatureUnit = ImportUnit::None;
     for (int q = 0; q < QuantityCount; ++q) {
         const int column = Temperature + q;
-        double number;
-        ImportUnit unit;
-        if (columns[column] < 0) {
-            number = noValue;
-        } else if (!value(cellOf(column), q, temperatureUnit, row, &number, &unit)) {
+        double number = noValue;
+        ImportUnit unit = ImportUnit::None;
+        if (columns[column] >= 0 && !value(cellOf(column), q, temperatureUnit, row, &number, &unit))
             return false;
-        }
         if (q == 0)
             temperatureUnit = unit;
         if (std::isnan(number)) {

@@ -85,6 +85,9 @@ private:
     bool addData(const TableCell *cells, int count, qint64 row);
     bool value(const TableCell &cell, int quantity, ImportUnit temperatureUnit, qint64 row, double *number,
                ImportUnit *unit);
+    // Stops at a value cell that is no number of its column, or `outside`
+    // what a thermo-hygrometer reports; kept apart from the rows that read.
+    Q_DECL_COLD_FUNCTION void stopAtValue(const TableCell &cell, int column, qint64 row, bool outside);
     QString columnName(int column) const;
     void settleTimes();
 
