@@ -6,6 +6,10 @@
 
 #include <QDateTime>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -76,6 +80,15 @@ void TableReadings::reserve(size_t readings)
 {
     result.readings.reserve(readings);
     timeKinds.reserve(readings);
+#ifdef Q_OS_LINUX
+    // The readings fill tens of megabytes in one pass: in pages of 2 MB
+    // the kernel is asked for them 512 times less often.
+    constexpr quintptr hugePage = 2 << 20;
+    const quintptr from = (quintptr(result.readings.data()) + hugePage - 1) & ~(hugePage - 1);
+    const quintptr to = quintptr(result.readings.data() + readings) & ~(hugePage - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#endif
 }
 
 void TableReadings::refuse(const QString &reason)
@@ -288,7 +301,7 @@ bool TableReadings::addData(const TableCell *cells, int count, qint64 row)
     const TableCell &timeCell = cellOf(Time);
     TableTime::Value time;
     if (timeCell.kind == TableCell::Text)
-        time = TableTime::ofText(timeCell.text, timeCell.size, timeNumbers);
+        time = TableTime::ofText(timeCell.text, timeCell.size, timeNumbers, &days);
     else if (timeCell.kind == TableCell::Number)
         time = TableTime::ofNumber(timeCell.number, timeNumbers);
     else if (timeCell.kind == TableCell::DateSerial)

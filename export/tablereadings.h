@@ -4,6 +4,7 @@
 #include "data/storedvaluememo.h"
 #include "export/tablecell.h"
 #include "export/tablecolumns.h"
+#include "export/tabletime.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -99,6 +100,7 @@ private:
     ColumnTitle::Unit units[ColumnCount];
     QStringList titles;
     TimeNumbers timeNumbers = TimeNumbers::BySize;
+    TableTime::DayMemo days;
     int needed = 0;
 
     // Rows before the header is found, kept with their texts.
