@@ -388,21 +388,27 @@ void TableReadings::settleTimes()
     qint64 firstSkipped = 0;
     size_t kept = 0;
     for (size_t i = 0; i < readings.size(); ++i) {
-        Reading reading = readings[i];
         if (timeKinds[i] == TableTime::Value::Impossible)
             continue;
+        qint64 msecs = readings[i].msecs;
         if (timeKinds[i] == TableTime::Value::Wall) {
             qint64 earlier, later;
-            const int instants = local.instantsOf(reading.msecs, &earlier, &later);
+            const int instants = local.instantsOf(msecs, &earlier, &later);
             if (instants == 0) {
                 if (skipped++ == 0)
-                    firstSkipped = reading.msecs;
+                    firstSkipped = msecs;
                 continue;
             }
-            reading.msecs = earlier >= previous ? earlier : later >= previous ? later : earlier;
+            msecs = earlier >= previous ? earlier : later >= previous ? later : earlier;
         }
-        previous = reading.msecs;
-        readings[kept++] = reading;
+        previous = msecs;
+        // A reading moves only behind a row left out, and only a changed
+        // time is written back: this pass costs the memory it touches.
+        if (kept != i)
+            readings[kept] = readings[i];
+        if (readings[kept].msecs != msecs)
+            readings[kept].msecs = msecs;
+        ++kept;
     }
     readings.resize(kept);
     timeKinds = {};
