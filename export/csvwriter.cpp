@@ -59,8 +59,8 @@ class RowBuffer
 public:
     explicit RowBuffer(QSaveFile *file) : file(file), bytes(flushBytes, Qt::Uninitialized), at(bytes.data()) {}
 
-    // Room for `size` more bytes at at(); false when the file cannot take the
-    // bytes written so far.
+    // Room for `size` more bytes at position(); false when the file cannot
+    // take the bytes written so far.
     bool room(int size)
     {
         if (bytes.data() + bytes.size() - at >= size)
@@ -174,7 +174,7 @@ TableExport::Result write(const QString &path, const ItemData &item, const Displ
     TableExport::ValueCells<QByteArray> values(*model.displayUnit(), valueField);
     TimeTexts times;
     RowBuffer out(&file);
-    // The number, the time and the separators and line end of a row.
+    // A row's number, its separator and its time.
     constexpr int rowStart = 11 + 1 + TimeText::length;
     const QByteArray titles = header(model);
     bool written = out.room(titles.size());
