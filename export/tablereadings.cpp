@@ -386,6 +386,8 @@ void TableReadings::settleTimes()
     qint64 previous = std::numeric_limits<qint64>::min();
     qint64 skipped = 0;
     qint64 firstSkipped = 0;
+    // Whether the kept rows come in time order, told by the same pass.
+    bool inOrder = true;
     size_t kept = 0;
     for (size_t i = 0; i < readings.size(); ++i) {
         if (timeKinds[i] == TableTime::Value::Impossible)
@@ -401,6 +403,7 @@ void TableReadings::settleTimes()
             }
             msecs = earlier >= previous ? earlier : later >= previous ? later : earlier;
         }
+        inOrder = inOrder && msecs >= previous;
         previous = msecs;
         // A reading moves only behind a row left out, and only a changed
         // time is written back: this pass costs the memory it touches.
@@ -429,8 +432,7 @@ void TableReadings::settleTimes()
                            "begins (the first at %1).", nullptr, int(qMin<qint64>(skipped, std::numeric_limits<int>::max())))
                             .arg(wallText(firstSkipped));
 
-    if (!std::is_sorted(readings.begin(), readings.end(),
-                        [](const Reading &a, const Reading &b) { return a.msecs < b.msecs; })) {
+    if (!inOrder) {
         std::stable_sort(readings.begin(), readings.end(),
                          [](const Reading &a, const Reading &b) { return a.msecs < b.msecs; });
         result.notes << tr("The rows were not in time order; they have been imported sorted by time.");
