@@ -336,27 +336,17 @@ qint64 rowsAtMost(QIODevice *device)
     // only one with none is counted again, by its CR ends.
     qint64 ends = 0;
     char lastByte = '\n';
-    // A file is counted where it lies in memory rather than copied once more.
-    QFile *file = qobject_cast<QFile *>(device);
-    const qint64 size = device->size();
-    if (uchar *mapped = file && size > 0 ? file->map(0, size) : nullptr) {
-        const char *bytes = reinterpret_cast<const char *>(mapped);
-        ends = occurrences(bytes, size_t(size), '\n');
-        if (ends == 0)
-            ends = occurrences(bytes, size_t(size), '\r');
-        lastByte = bytes[size - 1];
-        file->unmap(mapped);
-    } else {
-        for (const char end : {'\n', '\r'}) {
-            QByteArray block(1 << 20, Qt::Uninitialized);
-            qint64 read;
-            while ((read = device->read(block.data(), block.size())) > 0) {
-                ends += occurrences(block.constData(), size_t(read), end);
-                lastByte = block.at(int(read) - 1);
-            }
-            if (ends > 0 || !device->seek(0))
-                break;
+    // In blocks that stay in the processor's cache between their copy and
+    // their count.
+    for (const char end : {'\n', '\r'}) {
+        QByteArray block(1 << 17, Qt::Uninitialized);
+        qint64 read;
+        while ((read = device->read(block.data(), block.size())) > 0) {
+            ends += occurrences(block.constData(), size_t(read), end);
+            lastByte = block.at(int(read) - 1);
         }
+        if (ends > 0 || !device->seek(0))
+            break;
     }
     if (!device->seek(at))
         return -1;

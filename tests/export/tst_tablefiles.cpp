@@ -636,8 +636,8 @@ void TestTableFiles::csvRowsAtMost_data()
 }
 
 // The import reserves room for this many readings: never fewer than the
-// rows a file of one kind of line end holds. The reading goes on where it was.
-// A file is counted in place, any other device by reading it again.
+// rows a file of one kind of line end holds. The reading goes on where it was,
+// in a file as in a buffer.
 void TestTableFiles::csvRowsAtMost()
 {
     QFETCH(QByteArray, content);
