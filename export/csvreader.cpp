@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QtAlgorithms>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -82,22 +84,21 @@ bool isUtf8Text(const char *p, const char *end)
     return true;
 }
 
-// A field's bytes: in the file, or unquoted into the tokenizer's scratch.
-struct FieldView
-{
-    const char *data;
-    int size;
-};
-
-// Splits a block of the file into rows of raw fields, one row at a time.
-// Fields are views, so a million rows cost no allocation per field. A row
-// is complete only once its line end is in the block, or at the file's end.
+// Splits a block of the file into rows of cells, one row at a time. Cells
+// are views into the block, or into the tokenizer's scratch for a quoted
+// field, so a million rows cost no allocation per field. A row is complete
+// only once its line end is in the block, or at the file's end.
 class Tokenizer
 {
 public:
     enum Row { Complete, Broken, Incomplete };
 
-    explicit Tokenizer(char separator) : separator(separator) {}
+    explicit Tokenizer(char separator) : separator(separator), row(8)
+    {
+        ends[static_cast<unsigned char>(separator)] = true;
+        ends[static_cast<unsigned char>('\n')] = true;
+        ends[static_cast<unsigned char>('\r')] = true;
+    }
 
     void setBlock(const char *begin, const char *blockEnd, bool fileEnds)
     {
@@ -108,13 +109,16 @@ public:
     bool atEnd() const { return last && pos >= end; }
     const char *position() const { return pos; }
 
-    // The fields of the next non-empty row, valid until the next call; none
-    // when only line ends are left. Broken quoting gives Broken; a row that
-    // runs past the block gives Incomplete and is read again from its start
-    // with the next block.
-    Row nextRow(QVector<FieldView> *fields)
+    // The cells of the row nextRow() read, valid until its next call.
+    const TableCell *cells() const { return row.data(); }
+
+    // Reads the next non-empty row into cells() and its cell count into
+    // `count`, 0 when only line ends are left. Broken quoting gives Broken;
+    // a row that runs past the block gives Incomplete and is read again
+    // from its start with the next block.
+    Row nextRow(int *count)
     {
-        fields->resize(0);
+        *count = 0;
         scratch.resize(0);
         quoted.resize(0);
         while (pos < end && (*pos == '\n' || *pos == '\r'))
@@ -122,28 +126,30 @@ public:
         if (pos >= end)
             return last ? Complete : Incomplete;
         const char *rowStart = pos;
-        const Row row = fieldsOfRow(fields);
-        if (row == Incomplete)
+        const Row read = cellsOfRow(count);
+        if (read == Incomplete)
             pos = rowStart;
-        return row;
+        return read;
     }
 
 private:
-    Row fieldsOfRow(QVector<FieldView> *fields)
+    Row cellsOfRow(int *count)
     {
+        int n = 0;
         for (;;) {
+            if (n == int(row.size()))
+                row.resize(row.size() * 2);
             if (pos < end && *pos == '"') {
                 const int from = scratch.size();
                 const Row field = quotedField();
                 if (field != Complete)
                     return field;
-                quoted.append({fields->size(), from});
-                fields->append(FieldView{nullptr, scratch.size() - from});
+                quoted.append({n, from});
+                row[size_t(n++)] = TableCell::ofText(nullptr, scratch.size() - from);
             } else {
                 const char *start = pos;
-                while (pos < end && *pos != separator && *pos != '\n' && *pos != '\r')
-                    ++pos;
-                fields->append(FieldView{start, int(pos - start)});
+                pos = fieldEnd(pos);
+                row[size_t(n++)] = TableCell::ofText(start, int(pos - start));
             }
             if (pos >= end || *pos != separator)
                 break;
@@ -155,7 +161,7 @@ private:
             return Incomplete;
         // The scratch no longer grows: point the quoted fields into it.
         for (const QPair<int, int> &field : qAsConst(quoted))
-            (*fields)[field.first].data = scratch.constData() + field.second;
+            row[size_t(field.first)].text = scratch.constData() + field.second;
         if (pos < end) {
             // A line end: CRLF, LF or CR. An LF in the next block is skipped
             // there as an empty line.
@@ -163,7 +169,35 @@ private:
                 ++pos;
             ++pos;
         }
+        *count = n;
         return Complete;
+    }
+
+    // Where the unquoted field at `from` ends. Eight bytes at a time where
+    // the block has them: a table's fields are mostly shorter, so this finds
+    // most ends at once, without a branch per byte.
+    const char *fieldEnd(const char *from) const
+    {
+        constexpr quint64 ones = 0x0101010101010101ULL;
+        constexpr quint64 highs = 0x8080808080808080ULL;
+        if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            while (end - from >= 8) {
+                quint64 word;
+                std::memcpy(&word, from, sizeof word);
+                // A zero byte wherever a byte equals one of the ends; the
+                // lowest flag is exact, so the first end is found.
+                const quint64 a = word ^ (ones * quint8(separator));
+                const quint64 b = word ^ (ones * quint8('\n'));
+                const quint64 c = word ^ (ones * quint8('\r'));
+                const quint64 found = ((a - ones) & ~a) | ((b - ones) & ~b) | ((c - ones) & ~c);
+                if (found & highs)
+                    return from + (qCountTrailingZeroBits(found & highs) >> 3);
+                from += 8;
+            }
+        }
+        while (from < end && !ends[static_cast<unsigned char>(*from)])
+            ++from;
+        return from;
     }
 
     Row quotedField()
@@ -191,8 +225,11 @@ private:
     const char *end = nullptr;
     bool last = false;
     char separator;
+    // The bytes that end an unquoted field.
+    bool ends[256] = {};
+    std::vector<TableCell> row;
     QByteArray scratch;
-    // Field index and start in the scratch of each quoted field of the row.
+    // Cell index and start in the scratch of each quoted field of the row.
     QVector<QPair<int, int>> quoted;
 };
 
@@ -299,8 +336,10 @@ qint64 rowsAtMost(QIODevice *device)
     // only one with none is counted again, by its CR ends.
     qint64 ends = 0;
     char lastByte = '\n';
+    // In blocks that stay in the processor's cache between their copy and
+    // their count.
     for (const char end : {'\n', '\r'}) {
-        QByteArray block(1 << 20, Qt::Uninitialized);
+        QByteArray block(1 << 17, Qt::Uninitialized);
         qint64 read;
         while ((read = device->read(block.data(), block.size())) > 0) {
             ends += occurrences(block.constData(), size_t(read), end);
@@ -335,21 +374,17 @@ bool read(QIODevice *device, TableReadings *table, const Progress &progress, int
     }
 
     Tokenizer tokenizer(separator);
-    QVector<FieldView> fields;
-    QVector<TableCell> cells;
     qint64 row = 0;
     for (;;) {
         tokenizer.setBlock(blocks.begin(), blocks.end(), blocks.fileEnds());
         Tokenizer::Row read = Tokenizer::Complete;
         while (!tokenizer.atEnd()) {
-            read = tokenizer.nextRow(&fields);
-            if (read != Tokenizer::Complete || fields.isEmpty())
+            int count;
+            read = tokenizer.nextRow(&count);
+            if (read != Tokenizer::Complete || count == 0)
                 break; // read on, broken, or only line ends were left
             ++row;
-            cells.resize(fields.size());
-            for (int f = 0; f < fields.size(); ++f)
-                cells[f] = TableCell::ofText(fields.at(f).data, fields.at(f).size);
-            if (!table->addRow(cells.constData(), cells.size(), row))
+            if (!table->addRow(tokenizer.cells(), count, row))
                 return true;
             blocks.take(tokenizer.position());
             if (row % progressRows == 0) {

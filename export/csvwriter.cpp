@@ -7,6 +7,13 @@
 
 #include <QSaveFile>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
+#include <cstring>
+#include <limits>
+
 namespace {
 
 constexpr int flushBytes = 1 << 20;
@@ -28,7 +35,8 @@ void appendField(QByteArray &out, const QString &text)
     out.append('"');
 }
 
-void appendInteger(QByteArray &out, int number)
+// Writes a number's decimal digits at `out`; returns the end.
+char *writeInteger(char *out, int number)
 {
     char digits[12];
     char *end = digits + sizeof digits;
@@ -41,18 +49,88 @@ void appendInteger(QByteArray &out, int number)
     } while (magnitude);
     if (number < 0)
         *--first = '-';
-    out.append(first, int(end - first));
+    std::memcpy(out, first, size_t(end - first));
+    return out + (end - first);
 }
 
-// Only years of four digits have the form; compared as days, for the year
-// itself would cost a calendar calculation per row.
-void appendTime(QByteArray &out, const QDate &date, const QTime &time)
+// The rows go into one buffer by pointer, written out whenever it is full.
+class RowBuffer
 {
-    static const qint64 firstDay = QDate(1, 1, 1).toJulianDay();
-    static const qint64 lastDay = QDate(9999, 12, 31).toJulianDay();
-    if (date.toJulianDay() >= firstDay && date.toJulianDay() <= lastDay)
-        TimeText::append(out, date, time);
-}
+public:
+    explicit RowBuffer(QSaveFile *file) : file(file), bytes(flushBytes, Qt::Uninitialized), at(bytes.data()) {}
+
+    // Room for `size` more bytes at position(); false when the file cannot
+    // take the bytes written so far.
+    bool room(int size)
+    {
+        if (bytes.data() + bytes.size() - at >= size)
+            return true;
+        if (!flush())
+            return false;
+        if (bytes.size() < size)
+            bytes.resize(size);
+        at = bytes.data();
+        return true;
+    }
+    bool flush()
+    {
+        const qint64 size = at - bytes.constData();
+        at = bytes.data();
+        if (file->write(bytes.constData(), size) != size)
+            return false;
+#ifdef Q_OS_LINUX
+        // The disk starts on the bytes while the next are made, so that less
+        // is left for the sync of the commit, which makes the file durable.
+        if (file->flush())
+            ::sync_file_range(file->handle(), written, size, SYNC_FILE_RANGE_WRITE);
+#endif
+        written += size;
+        return true;
+    }
+    char *&position() { return at; }
+
+private:
+    QSaveFile *file;
+    QByteArray bytes;
+    char *at;
+    qint64 written = 0;
+};
+
+// The local time texts of the rows: each day's date is written once.
+class TimeTexts
+{
+public:
+    // Writes the time text of the instant `msecs` at `out`; returns its end,
+    // which is `out` for a time outside years of four digits.
+    char *write(char *out, qint64 msecs)
+    {
+        QDate date;
+        QTime time;
+        localTime.toLocal(msecs, &date, &time);
+        const qint64 julianDay = date.toJulianDay();
+        if (julianDay != day) {
+            day = julianDay;
+            // Only years of four digits have the form; compared as days, for
+            // the year itself would cost a calendar calculation per row.
+            static const qint64 firstDay = QDate(1, 1, 1).toJulianDay();
+            static const qint64 lastDay = QDate(9999, 12, 31).toJulianDay();
+            inForm = julianDay >= firstDay && julianDay <= lastDay;
+            if (inForm)
+                TimeText::writeDate(dateText, date);
+        }
+        if (!inForm)
+            return out;
+        std::memcpy(out, dateText, TimeText::dateLength);
+        TimeText::writeTimeOfDay(out + TimeText::dateLength, time.msecsSinceStartOfDay() / 1000);
+        return out + TimeText::length;
+    }
+
+private:
+    LocalTimeOffsets localTime;
+    qint64 day = std::numeric_limits<qint64>::min();
+    bool inForm = false;
+    char dateText[TimeText::dateLength];
+};
 
 // The plug-in's value texts are plain decimals ("-18.5"), copied as they
 // are; anything else that reads as a number is written trimmed, the rest is
@@ -93,39 +171,54 @@ TableExport::Result write(const QString &path, const ItemData &item, const Displ
             *error = file.errorString();
         return TableExport::Result::WriteFailed;
     }
-    QByteArray out = header(model);
-    out.reserve(flushBytes + 4096);
     TableExport::ValueCells<QByteArray> values(*model.displayUnit(), valueField);
-    LocalTimeOffsets localTime;
+    TimeTexts times;
+    RowBuffer out(&file);
+    // A row's number, its separator and its time.
+    constexpr int rowStart = 11 + 1 + TimeText::length;
+    const QByteArray titles = header(model);
+    bool written = out.room(titles.size());
+    if (written) {
+        std::memcpy(out.position(), titles.constData(), size_t(titles.size()));
+        out.position() += titles.size();
+    }
     const int rows = model.rowCount();
     observer.beginStage(rows, 1.0);
-    for (int r = 0; r < rows; ++r) {
-        if (const Reading *reading = TableExport::readingAt(model, r)) {
-            appendInteger(out, DataModel::rowNumber(*reading, r));
-            out.append(',');
-            if (reading->msecs != Reading::NoTime) {
-                QDate date;
-                QTime time;
-                localTime.toLocal(reading->msecs, &date, &time);
-                appendTime(out, date, time);
-            }
-            for (int q = 0; q < QuantityCount; ++q) {
-                out.append(',');
-                out.append(values.of(*reading, q));
-            }
-            out.append("\r\n", 2);
-        } else {
-            out.append(",,,,,\r\n");
+    // A row's bytes; false when the file cannot take them.
+    auto writeRow = [&](int r) {
+        const Reading *reading = TableExport::readingAt(model, r);
+        if (!reading) {
+            if (!out.room(7))
+                return false;
+            std::memcpy(out.position(), ",,,,,\r\n", 7);
+            out.position() += 7;
+            return true;
         }
-        if (out.size() >= flushBytes) {
-            if (file.write(out) != out.size())
-                break;
-            out.resize(0);
+        if (!out.room(rowStart))
+            return false;
+        char *&at = out.position();
+        at = writeInteger(at, DataModel::rowNumber(*reading, r));
+        *at++ = ',';
+        if (reading->msecs != Reading::NoTime)
+            at = times.write(at, reading->msecs);
+        for (int q = 0; q < QuantityCount; ++q) {
+            const QByteArray &text = values.of(*reading, q);
+            if (!out.room(text.size() + 3))
+                return false;
+            *at++ = ',';
+            std::memcpy(at, text.constData(), size_t(text.size()));
+            at += text.size();
         }
+        *at++ = '\r';
+        *at++ = '\n';
+        return true;
+    };
+    for (int r = 0; r < rows && written; ++r) {
+        written = writeRow(r);
         if ((r + 1) % TableExport::progressEvery == 0 && !observer.advance(r + 1))
             return TableExport::Result::Cancelled; // the save file is discarded unwritten
     }
-    if (file.write(out) != out.size() || !file.commit()) {
+    if (!written || !out.flush() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return TableExport::Result::WriteFailed;

@@ -209,7 +209,7 @@ ColumnTitle readColumnTitle(const QString &text)
     return title;
 }
 
-CellNumber readCellNumber(const char *text, int size)
+CellNumber readOtherCellNumber(const char *text, int size)
 {
     CellNumber result;
     while (size > 0 && (*text == ' ' || *text == '\t')) {
@@ -222,7 +222,11 @@ CellNumber readCellNumber(const char *text, int size)
         result.kind = CellNumber::NoValue;
         return result;
     }
-    if (isPlainNumber(text, size) && size < 64) {
+    if (size < 64 && quickPlainNumber(text, size, &result.number)) {
+        result.kind = CellNumber::Value;
+        return result;
+    }
+    if (size < 64 && isPlainNumber(text, size)) {
         result.kind = CellNumber::Value;
         result.number = plainNumberValue(text, size);
         return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/plainnumber.h"
+
 #include <QString>
 
 // The unit a value cell names after its number.
@@ -41,5 +43,16 @@ struct CellNumber
 // no value; a decimal number ("." or a single "," as its decimal separator,
 // an exponent allowed) with an optional unit ("℃", "°C", "C", "℉", "°F",
 // "F", "%RH", "%") gives its value; anything else (hexadecimal, "inf",
-// thousands separators, another unit) is no number.
-CellNumber readCellNumber(const char *text, int size);
+// thousands separators, another unit) is no number. Plain numbers, nearly
+// every cell of a large table, are read inline; the rest by
+// readOtherCellNumber().
+CellNumber readOtherCellNumber(const char *text, int size);
+inline CellNumber readCellNumber(const char *text, int size)
+{
+    CellNumber result;
+    if (size < 64 && quickPlainNumber(text, size, &result.number)) {
+        result.kind = CellNumber::Value;
+        return result;
+    }
+    return readOtherCellNumber(text, size);
+}

@@ -6,6 +6,10 @@
 
 #include <QDateTime>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -76,6 +80,15 @@ void TableReadings::reserve(size_t readings)
 {
     result.readings.reserve(readings);
     timeKinds.reserve(readings);
+#ifdef Q_OS_LINUX
+    // The readings fill tens of megabytes in one pass: in pages of 2 MB
+    // the kernel is asked for them 512 times less often.
+    constexpr quintptr hugePage = 2 << 20;
+    const quintptr from = (quintptr(result.readings.data()) + hugePage - 1) & ~(hugePage - 1);
+    const quintptr to = quintptr(result.readings.data() + readings) & ~(hugePage - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#endif
 }
 
 void TableReadings::refuse(const QString &reason)
@@ -200,7 +213,26 @@ QString TableReadings::columnName(int column) const
     return QString(QChar('A' + qMin(at, 25)));
 }
 
-bool TableReadings::value(const TableCell &cell, int quantity, ImportUnit temperatureUnit, qint64 row,
+void TableReadings::stopAtValue(const TableCell &cell, int column, qint64 row, bool outside)
+{
+    const bool temperature = column != Humidity;
+    if (!outside) {
+        stopAt(tr("Row %1, column %2: \"%3\" is no %4.")
+                   .arg(row)
+                   .arg(columnName(column), cellText(cell),
+                        temperature ? tr("temperature (a number, optionally with \u2103 or \u2109)")
+                                    : tr("humidity (a number, optionally with %RH)")));
+        return;
+    }
+    stopAt(tr("Row %1, column %2: %3 is outside what a thermo-hygrometer reports (%4 to %5 %6).")
+               .arg(row)
+               .arg(columnName(column), cellText(cell))
+               .arg(temperature ? lowestTemperature : lowestHumidity)
+               .arg(temperature ? highestTemperature : highestHumidity)
+               .arg(temperature ? QStringLiteral("\u2103") : QStringLiteral("%RH")));
+}
+
+inline bool TableReadings::value(const TableCell &cell, int quantity, ImportUnit temperatureUnit, qint64 row,
                           double *number, ImportUnit *unit)
 {
     const int column = Temperature + quantity;
@@ -223,11 +255,7 @@ bool TableReadings::value(const TableCell &cell, int quantity, ImportUnit temper
         const bool fits = read.unit == ImportUnit::None
             || (temperature ? read.unit != ImportUnit::RelativeHumidity : read.unit == ImportUnit::RelativeHumidity);
         if (read.kind == CellNumber::NotANumber || !fits) {
-            stopAt(tr("Row %1, column %2: \"%3\" is no %4.")
-                       .arg(row)
-                       .arg(columnName(column), cellText(cell),
-                            temperature ? tr("temperature (a number, optionally with \u2103 or \u2109)")
-                                        : tr("humidity (a number, optionally with %RH)")));
+            stopAtValue(cell, column, row, false);
             return false;
         }
         *number = read.number;
@@ -245,12 +273,7 @@ bool TableReadings::value(const TableCell &cell, int quantity, ImportUnit temper
     const double lowest = temperature ? lowestTemperature : lowestHumidity;
     const double highest = temperature ? highestTemperature : highestHumidity;
     if (!(*number >= lowest && *number <= highest)) {
-        stopAt(tr("Row %1, column %2: %3 is outside what a thermo-hygrometer reports (%4 to %5 %6).")
-                   .arg(row)
-                   .arg(columnName(column), cellText(cell))
-                   .arg(lowest)
-                   .arg(highest)
-                   .arg(temperature ? QStringLiteral("\u2103") : QStringLiteral("%RH")));
+        stopAtValue(cell, column, row, true);
         return false;
     }
     if (*unit == ImportUnit::None)
@@ -278,7 +301,7 @@ bool TableReadings::addData(const TableCell *cells, int count, qint64 row)
     const TableCell &timeCell = cellOf(Time);
     TableTime::Value time;
     if (timeCell.kind == TableCell::Text)
-        time = TableTime::ofText(timeCell.text, timeCell.size, timeNumbers);
+        time = TableTime::ofText(timeCell.text, timeCell.size, timeNumbers, &days);
     else if (timeCell.kind == TableCell::Number)
         time = TableTime::ofNumber(timeCell.number, timeNumbers);
     else if (timeCell.kind == TableCell::DateSerial)
@@ -302,20 +325,22 @@ bool TableReadings::addData(const TableCell *cells, int count, qint64 row)
     ImportUnit temperatureUnit = ImportUnit::None;
     for (int q = 0; q < QuantityCount; ++q) {
         const int column = Temperature + q;
-        double number;
-        ImportUnit unit;
-        if (columns[column] < 0) {
-            number = noValue;
-        } else if (!value(cellOf(column), q, temperatureUnit, row, &number, &unit)) {
+        double number = noValue;
+        ImportUnit unit = ImportUnit::None;
+        if (columns[column] >= 0 && !value(cellOf(column), q, temperatureUnit, row, &number, &unit))
             return false;
-        }
         if (q == 0)
             temperatureUnit = unit;
         if (std::isnan(number)) {
             reading.values[q] = noValue;
             continue;
         }
-        reading.setValue(q, made.get(number, q, [&] { return dmm->makeValue(number, q, 0); }));
+        const Made &value = made.get(number, q, [&] {
+            const DmmValue madeValue = dmm->makeValue(number, q, 0);
+            return Made{madeValue.value, madeValue.code};
+        });
+        reading.values[q] = value.value;
+        reading.codes[q] = value.code;
     }
     result.readings.push_back(reading);
     timeKinds.push_back(time.kind);
@@ -361,23 +386,32 @@ void TableReadings::settleTimes()
     qint64 previous = std::numeric_limits<qint64>::min();
     qint64 skipped = 0;
     qint64 firstSkipped = 0;
+    // Whether the kept rows come in time order, told by the same pass.
+    bool inOrder = true;
     size_t kept = 0;
     for (size_t i = 0; i < readings.size(); ++i) {
-        Reading reading = readings[i];
         if (timeKinds[i] == TableTime::Value::Impossible)
             continue;
+        qint64 msecs = readings[i].msecs;
         if (timeKinds[i] == TableTime::Value::Wall) {
             qint64 earlier, later;
-            const int instants = local.instantsOf(reading.msecs, &earlier, &later);
+            const int instants = local.instantsOf(msecs, &earlier, &later);
             if (instants == 0) {
                 if (skipped++ == 0)
-                    firstSkipped = reading.msecs;
+                    firstSkipped = msecs;
                 continue;
             }
-            reading.msecs = earlier >= previous ? earlier : later >= previous ? later : earlier;
+            msecs = earlier >= previous ? earlier : later >= previous ? later : earlier;
         }
-        previous = reading.msecs;
-        readings[kept++] = reading;
+        inOrder = inOrder && msecs >= previous;
+        previous = msecs;
+        // A reading moves only behind a row left out, and only a changed
+        // time is written back: this pass costs the memory it touches.
+        if (kept != i)
+            readings[kept] = readings[i];
+        if (readings[kept].msecs != msecs)
+            readings[kept].msecs = msecs;
+        ++kept;
     }
     readings.resize(kept);
     timeKinds = {};
@@ -398,8 +432,7 @@ void TableReadings::settleTimes()
                            "begins (the first at %1).", nullptr, int(qMin<qint64>(skipped, std::numeric_limits<int>::max())))
                             .arg(wallText(firstSkipped));
 
-    if (!std::is_sorted(readings.begin(), readings.end(),
-                        [](const Reading &a, const Reading &b) { return a.msecs < b.msecs; })) {
+    if (!inOrder) {
         std::stable_sort(readings.begin(), readings.end(),
                          [](const Reading &a, const Reading &b) { return a.msecs < b.msecs; });
         result.notes << tr("The rows were not in time order; they have been imported sorted by time.");

@@ -4,6 +4,7 @@
 #include "data/storedvaluememo.h"
 #include "export/tablecell.h"
 #include "export/tablecolumns.h"
+#include "export/tabletime.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -85,6 +86,9 @@ private:
     bool addData(const TableCell *cells, int count, qint64 row);
     bool value(const TableCell &cell, int quantity, ImportUnit temperatureUnit, qint64 row, double *number,
                ImportUnit *unit);
+    // Stops at a value cell that is no number of its column, or `outside`
+    // what a thermo-hygrometer reports; kept apart from the rows that read.
+    Q_DECL_COLD_FUNCTION void stopAtValue(const TableCell &cell, int column, qint64 row, bool outside);
     QString columnName(int column) const;
     void settleTimes();
 
@@ -96,6 +100,7 @@ private:
     ColumnTitle::Unit units[ColumnCount];
     QStringList titles;
     TimeNumbers timeNumbers = TimeNumbers::BySize;
+    TableTime::DayMemo days;
     int needed = 0;
 
     // Rows before the header is found, kept with their texts.
@@ -109,7 +114,13 @@ private:
 
     TableImport result;
     std::vector<quint8> timeKinds;
-    StoredValueMemo<DmmValue> made;
+    // What the plug-in made of a number: only its value and code are kept.
+    struct Made
+    {
+        double value;
+        qint32 code;
+    };
+    StoredValueMemo<Made> made;
     qint64 unreadableTimes = 0;
     qint64 firstUnreadable = 0;
     qint64 impossibleTimes = 0;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <cmath>
+#include <cstring>
 
 namespace TableTime {
 
@@ -105,6 +106,54 @@ bool isNumberText(const char *text, int size)
     return digits;
 }
 
+// The number of `count` digits at `text`, or -1.
+int digitsAt(const char *text, int count)
+{
+    int number = 0;
+    for (int i = 0; i < count; ++i) {
+        const unsigned digit = unsigned(text[i] - '0');
+        if (digit > 9)
+            return -1;
+        number = number * 10 + int(digit);
+    }
+    return number;
+}
+
+// This program's own form, "yyyy-MM-dd hh:mm:ss", read by position: the
+// time of nearly every row of a large table, and the rows of a day read
+// their date once. False for any other text.
+bool ownForm(const char *text, int size, DayMemo *days, Value *value)
+{
+    if (size != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+        return false;
+    const int hour = digitsAt(text + 11, 2), minute = digitsAt(text + 14, 2), second = digitsAt(text + 17, 2);
+    if (hour < 0 || minute < 0 || second < 0)
+        return false;
+    qint64 day;
+    if (days && days->day != DayMemo::none && std::memcmp(text, days->text, sizeof days->text) == 0) {
+        day = days->day;
+    } else {
+        const int year = digitsAt(text, 4), month = digitsAt(text + 5, 2), dayOfMonth = digitsAt(text + 8, 2);
+        if (year < 0 || month < 0 || dayOfMonth < 0)
+            return false;
+        if (!validDate(year, month, dayOfMonth)) {
+            *value = Value{Value::Impossible, 0};
+            return true;
+        }
+        day = daysOf(year, month, dayOfMonth);
+        if (days) {
+            std::memcpy(days->text, text, sizeof days->text);
+            days->day = day;
+        }
+    }
+    if (hour > 23 || minute > 59 || second > 59) {
+        *value = Value{Value::Impossible, 0};
+        return true;
+    }
+    *value = Value{Value::Wall, day * msecsPerDay + ((hour * 60 + minute) * 60 + second) * 1000};
+    return true;
+}
+
 Value instant(double msecs)
 {
     if (!(msecs >= double(earliest) && msecs <= double(latest)))
@@ -137,8 +186,11 @@ Value ofNumber(double number, TimeNumbers numbers)
     return ofSerial(number);
 }
 
-Value ofText(const char *text, int size, TimeNumbers numbers)
+Value ofText(const char *text, int size, TimeNumbers numbers, DayMemo *days)
 {
+    Value own;
+    if (ownForm(text, size, days, &own))
+        return own;
     while (size > 0 && (*text == ' ' || *text == '\t')) {
         ++text;
         --size;

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <limits>
+
 // The times of imported rows, read without QDateTime: a million of them
 // cost integer arithmetic. Local times stay wall-clock times here; which
 // instant each names is decided once the whole table is read (the order of
@@ -25,11 +27,20 @@ struct Value
     qint64 msecs = 0;
 };
 
+// The day of the last time read in this program's form, kept by a reader
+// of a column of times: the rows of a day share it.
+struct DayMemo
+{
+    static constexpr qint64 none = std::numeric_limits<qint64>::min();
+    char text[10];
+    qint64 day = none;
+};
+
 // A time text: this program's "yyyy-MM-dd hh:mm:ss"; ISO 8601 with "T" or
 // a space, fractional seconds, "Z" or an offset; "yyyy/MM/dd"; "dd.MM.yyyy";
 // "dd/MM/yyyy" or "MM/dd/yyyy"; the time of day optional; a plain number
 // as ofNumber() reads it.
-Value ofText(const char *text, int size, TimeNumbers numbers);
+Value ofText(const char *text, int size, TimeNumbers numbers, DayMemo *days = nullptr);
 // A number: epoch seconds or milliseconds by its size or the column's name,
 // a spreadsheet serial otherwise.
 Value ofNumber(double number, TimeNumbers numbers);

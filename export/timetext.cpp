@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstring>
+
 namespace TimeText {
 
 namespace {
@@ -36,6 +38,15 @@ bool parseChars(const Char *s, int size, QDate *date, QTime *time)
     return true;
 }
 
+// The two digits of 0 to 99, looked up: a million rows notice the divisions.
+const char *twoDigits(int value)
+{
+    static const char digits[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                 "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                 "8081828384858687888990919293949596979899";
+    return digits + 2 * value;
+}
+
 } // namespace
 
 bool parse(const QString &text, QDate *date, QTime *time)
@@ -43,28 +54,27 @@ bool parse(const QString &text, QDate *date, QTime *time)
     return parseChars(text.utf16(), text.size(), date, time);
 }
 
-void append(QByteArray &out, const QDate &date, const QTime &time)
+void writeDate(char *out, const QDate &date)
 {
-    char text[length];
-    auto put = [&text](int at, int count, int value) {
-        for (int i = at + count - 1; i >= at; --i, value /= 10)
-            text[i] = char('0' + value % 10);
-    };
     // One calendar calculation for the three parts, not one for each.
     int year, month, day;
     date.getDate(&year, &month, &day);
-    put(0, 4, year);
-    text[4] = '-';
-    put(5, 2, month);
-    text[7] = '-';
-    put(8, 2, day);
-    text[10] = ' ';
-    put(11, 2, time.hour());
-    text[13] = ':';
-    put(14, 2, time.minute());
-    text[16] = ':';
-    put(17, 2, time.second());
-    out.append(text, length);
+    for (int i = 3; i >= 0; --i, year /= 10)
+        out[i] = char('0' + year % 10);
+    out[4] = '-';
+    std::memcpy(out + 5, twoDigits(month), 2);
+    out[7] = '-';
+    std::memcpy(out + 8, twoDigits(day), 2);
+}
+
+void writeTimeOfDay(char *out, int seconds)
+{
+    out[0] = ' ';
+    std::memcpy(out + 1, twoDigits(seconds / 3600), 2);
+    out[3] = ':';
+    std::memcpy(out + 4, twoDigits(seconds / 60 % 60), 2);
+    out[6] = ':';
+    std::memcpy(out + 7, twoDigits(seconds % 60), 2);
 }
 
 }

@@ -636,16 +636,21 @@ void TestTableFiles::csvRowsAtMost_data()
 }
 
 // The import reserves room for this many readings: never fewer than the
-// rows a file of one kind of line end holds. The reading goes on where it was.
+// rows a file of one kind of line end holds. The reading goes on where it was,
+// in a file as in a buffer.
 void TestTableFiles::csvRowsAtMost()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, rows);
     QBuffer buffer(&content);
+    QTemporaryFile file;
+    QVERIFY(file.open() && file.write(content) == content.size() && file.flush());
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    buffer.seek(content.size() / 2);
-    QCOMPARE(CsvReader::rowsAtMost(&buffer), qint64(rows));
-    QCOMPARE(buffer.pos(), qint64(content.size() / 2));
+    for (QIODevice *device : {static_cast<QIODevice *>(&buffer), static_cast<QIODevice *>(&file)}) {
+        device->seek(content.size() / 2);
+        QCOMPARE(CsvReader::rowsAtMost(device), qint64(rows));
+        QCOMPARE(device->pos(), qint64(content.size() / 2));
+    }
 }
 
 // Tables written by other programs, and this program's ℉ .xlsx converted by

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -42,6 +43,8 @@ private slots:
     void repeatedHourKeepsRowOrder();
     void rowLongerThanBoundStops();
     void notRegularFilesRefused();
+    void cellNumbers_data();
+    void cellNumbers();
 };
 
 void TestTableReadings::tables_data()
@@ -263,6 +266,45 @@ void TestTableReadings::notRegularFilesRefused()
         QCOMPARE(result.outcome, TableImport::Refused);
         QVERIFY(result.reason.contains(path));
     }
+}
+
+// Value cells are read inline as an integer over a power of ten while that
+// is exact; past its limits, and for anything else, as before: the same
+// double as Qt's conversion, to the bit.
+void TestTableReadings::cellNumbers_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("kind");
+
+    const int value = CellNumber::Value;
+    QTest::newRow("tenths") << QByteArray("-12.3") << value;
+    QTest::newRow("negative zero keeps its sign") << QByteArray("-0") << value;
+    QTest::newRow("sign and point alone") << QByteArray("+.5") << value;
+    QTest::newRow("point last") << QByteArray("5.") << value;
+    QTest::newRow("15 significant digits") << QByteArray("123456789.012345") << value;
+    QTest::newRow("18 significant digits") << QByteArray("89146200212.0104399") << value;
+    QTest::newRow("leading zeros are not significant") << QByteArray("0000000000000000000000012.5") << value;
+    QTest::newRow("22 decimals") << QByteArray("0.0000000000000000000001") << value;
+    QTest::newRow("23 decimals") << QByteArray("0.00000000000000000000001") << value;
+    QTest::newRow("63 characters") << QByteArray(60, '0') + "1.5" << value;
+    QTest::newRow("64 characters") << QByteArray(61, '0') + "1.5" << int(CellNumber::NotANumber);
+    QTest::newRow("spaces around") << QByteArray(" 21.5\t") << value;
+    QTest::newRow("two points") << QByteArray("1.2.3") << int(CellNumber::NotANumber);
+    QTest::newRow("point alone") << QByteArray(".") << int(CellNumber::NotANumber);
+    QTest::newRow("dash") << QByteArray("-") << int(CellNumber::NoValue);
+}
+
+void TestTableReadings::cellNumbers()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, kind);
+    const CellNumber read = readCellNumber(text.constData(), text.size());
+    QCOMPARE(int(read.kind), kind);
+    if (kind != CellNumber::Value)
+        return;
+    const double expected = text.trimmed().toDouble();
+    QVERIFY2(std::memcmp(&read.number, &expected, sizeof expected) == 0,
+             qPrintable(QString::number(read.number, 'g', 17) + " != " + QString::number(expected, 'g', 17)));
 }
 
 int main(int argc, char *argv[])
