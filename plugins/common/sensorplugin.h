@@ -29,6 +29,7 @@ class SensorPlugin : public QObject,
                      public IDeviceSettings
 {
     Q_OBJECT
+    Q_INTERFACES(IDmm IMyDmm SerialDeviceInf SerialRS232VirInf IDeviceSettings)
 
 public:
     explicit SensorPlugin(QObject *parent = nullptr);
