@@ -7,16 +7,14 @@ namespace {
 
 constexpr int tickLength = 5;
 
-void paintTimeScale(QPainter &painter, const ChartAxesPicture &picture)
+void paintTimeScale(QPainter &painter, const ChartAxesPicture &picture, ChartAxes::GridStamps &grid)
 {
     const QRect &plot = picture.plot;
     painter.setPen(QPen());
     for (int x : picture.columns)
         painter.drawLine(x, plot.bottom(), x, plot.bottom() + tickLength);
-    painter.setPen(ChartAxes::dottedPen());
     for (int x : picture.columns)
-        painter.drawLine(x, plot.top(), x, plot.bottom());
-    painter.setPen(QPen());
+        grid.draw(painter, QPoint(x, plot.top()), QPoint(x, plot.bottom()));
     const QFontMetrics metrics = painter.fontMetrics();
     for (int i = 0; i < picture.timeTexts.size(); ++i) {
         const QString &text = picture.timeTexts.at(i);
@@ -32,15 +30,14 @@ void paintTimeScale(QPainter &painter, const ChartAxesPicture &picture)
     }
 }
 
-void paintValueScale(QPainter &painter, const QRect &plot, const QVector<int> &rows, const QStringList &texts)
+void paintValueScale(QPainter &painter, const QRect &plot, const QVector<int> &rows, const QStringList &texts,
+                     ChartAxes::GridStamps &grid)
 {
     painter.setPen(QPen());
     for (int y : rows)
         painter.drawLine(plot.left(), y, plot.left() - tickLength, y);
-    painter.setPen(ChartAxes::dottedPen());
     for (int y : rows)
-        painter.drawLine(plot.left(), y, plot.left() + plot.width(), y);
-    painter.setPen(QPen());
+        grid.draw(painter, QPoint(plot.left(), y), QPoint(plot.left() + plot.width(), y));
     const QFontMetrics metrics = painter.fontMetrics();
     const int h = metrics.height();
     for (int i = 0; i < rows.size(); ++i) {
@@ -77,7 +74,39 @@ bool ChartAxesPicture::operator==(const ChartAxesPicture &other) const
         && textsBelow == other.textsBelow && fitCaption == other.fitCaption && xAxisTitle == other.xAxisTitle;
 }
 
-void ChartAxes::paint(QPainter &painter, const ChartAxesPicture &picture)
+void ChartAxes::GridStamps::draw(QPainter &painter, const QPoint &from, const QPoint &to)
+{
+    const QPaintDevice *device = painter.device();
+    const QRect deviceRect(0, 0, device->width(), device->height());
+    const QPoint span = to - from;
+    // A line the device cuts, or a painter that moves, clips or smooths it,
+    // is drawn as it comes.
+    if ((span.x() != 0 && span.y() != 0) || span.x() < 0 || span.y() < 0 || !deviceRect.contains(from)
+        || !deviceRect.contains(to) || painter.transform().type() != QTransform::TxNone || painter.hasClipping()
+        || painter.testRenderHint(QPainter::Antialiasing)
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        const QPen pen = painter.pen();
+        painter.setPen(dottedPen());
+        painter.drawLine(from, to);
+        painter.setPen(pen);
+        return;
+    }
+    const int direction = span.y() == 0 ? 0 : 1;
+    const int length = span.manhattanLength();
+    QImage &stamp = m_stamps[direction];
+    if (m_lengths[direction] != length) {
+        m_lengths[direction] = length;
+        // A clear pixel all round, so the stroker never cuts the line short.
+        stamp = QImage(QSize(span.x(), span.y()) + QSize(3, 3), QImage::Format_ARGB32_Premultiplied);
+        stamp.fill(Qt::transparent);
+        QPainter stampPainter(&stamp);
+        stampPainter.setPen(dottedPen());
+        stampPainter.drawLine(QPoint(1, 1), QPoint(1, 1) + span);
+    }
+    painter.drawImage(from - QPoint(1, 1), stamp);
+}
+
+void ChartAxes::paint(QPainter &painter, const ChartAxesPicture &picture, GridStamps &grid)
 {
     const QRect &plot = picture.plot;
     painter.save();
@@ -86,11 +115,11 @@ void ChartAxes::paint(QPainter &painter, const ChartAxesPicture &picture)
     const int h = metrics.height();
     painter.drawLine(plot.left() - 1, plot.bottom() + 1, plot.right() + 1, plot.bottom() + 1);
     if (picture.roomForTicks)
-        paintTimeScale(painter, picture);
+        paintTimeScale(painter, picture, grid);
     painter.drawLine(picture.leftMargin - 1, picture.topMargin - 1, picture.leftMargin - 1, plot.bottom() + 1);
     if (picture.roomForTicks) {
-        paintValueScale(painter, plot, picture.rowsAbove, picture.textsAbove);
-        paintValueScale(painter, plot, picture.rowsBelow, picture.textsBelow);
+        paintValueScale(painter, plot, picture.rowsAbove, picture.textsAbove, grid);
+        paintValueScale(painter, plot, picture.rowsBelow, picture.textsBelow, grid);
     }
     // Says why the value axis does not reach zero.
     if (!picture.fitCaption.isEmpty())

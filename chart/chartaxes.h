@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QPen>
 #include <QRect>
 #include <QSize>
@@ -41,7 +42,21 @@ namespace ChartAxes {
 // The grid's pen; the zoom band is drawn with it too.
 QPen dottedPen();
 
+// Qt's dashed cosmetic stroker is slow, and an aliased line moved by whole
+// pixels keeps its dots: one grid line of each direction is drawn with the
+// dotted pen and stamped at every grid position, until its length changes.
+class GridStamps
+{
+public:
+    // A horizontal or vertical line from `from` to `to`, as the dotted pen draws it.
+    void draw(QPainter &painter, const QPoint &from, const QPoint &to);
+
+private:
+    QImage m_stamps[2]; // horizontal, vertical; clear around the dots
+    int m_lengths[2] = {-1, -1};
+};
+
 // Paints the picture over what the painter's device holds.
-void paint(QPainter &painter, const ChartAxesPicture &picture);
+void paint(QPainter &painter, const ChartAxesPicture &picture, GridStamps &grid);
 
 } // namespace ChartAxes

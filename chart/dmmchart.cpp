@@ -269,7 +269,7 @@ void DMMChart::composeLayers()
             m_seriesLayer = QPixmap(); // painted over next, so not copied aside first
             QPainter painter(&m_axisLayer);
             painter.fillRect(0, 0, width(), height(), m_backgroundColour);
-            ChartAxes::paint(painter, m_axesPicture);
+            ChartAxes::paint(painter, m_axesPicture, m_gridStamps);
         }
         recomposed = true;
     }
