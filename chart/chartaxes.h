@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
+#include <QPixmap>
 #include <QPen>
 #include <QRect>
 #include <QSize>
@@ -18,6 +21,7 @@ struct ChartAxesPicture
 {
     QSize size;
     QFont font;
+    QColor background;
     QRect plot;
     int leftMargin = 0;
     int topMargin = 0;
@@ -42,21 +46,48 @@ namespace ChartAxes {
 // The grid's pen; the zoom band is drawn with it too.
 QPen dottedPen();
 
-// Qt's dashed cosmetic stroker is slow, and an aliased line moved by whole
-// pixels keeps its dots: one grid line of each direction is drawn with the
-// dotted pen and stamped at every grid position, until its length changes.
-class GridStamps
+// What the axes paint again and again, drawn once and stamped: Qt's dashed
+// cosmetic stroker is slow, and so is laying out a label. An aliased line
+// moved by whole pixels keeps its dots, and a label over the plain
+// background keeps its pixels; anything else is drawn as it comes.
+class Stamps
 {
 public:
+    // Before a picture is painted: forgets what the last one inked.
+    void begin(const ChartAxesPicture &picture);
     // A horizontal or vertical line from `from` to `to`, as the dotted pen draws it.
-    void draw(QPainter &painter, const QPoint &from, const QPoint &to);
+    void dotted(QPainter &painter, const QPoint &from, const QPoint &to);
+    // A solid line of the painter's pen.
+    void line(QPainter &painter, const QPoint &from, const QPoint &to);
+    // As QPainter::drawText(rect, flags, text), which draws inside `rect` only.
+    void text(QPainter &painter, const QRect &rect, int flags, const QString &text);
 
 private:
-    QImage m_stamps[2]; // horizontal, vertical; clear around the dots
+    struct Label
+    {
+        QString text;
+        QSize size;
+        int flags;
+        QRgb colour;
+        bool operator==(const Label &other) const
+        {
+            return text == other.text && size == other.size && flags == other.flags && colour == other.colour;
+        }
+        friend uint qHash(const Label &label, uint seed = 0) { return qHash(label.text, seed) ^ uint(label.flags); }
+    };
+
+    QImage m_lines[2]; // horizontal, vertical; clear around the dots
     int m_lengths[2] = {-1, -1};
+    QFont m_font;
+    QColor m_background;
+    int m_margin = 0; // room a glyph may take outside its label
+    // Those of the last two pictures: an alternating one keeps its labels.
+    QHash<Label, QPixmap> m_labels;
+    QHash<Label, QPixmap> m_labelsBefore;
+    QVector<QRect> m_inked; // of the picture being painted
 };
 
-// Paints the picture over what the painter's device holds.
-void paint(QPainter &painter, const ChartAxesPicture &picture, GridStamps &grid);
+// Paints the picture over the whole of the painter's device.
+void paint(QPainter &painter, const ChartAxesPicture &picture, Stamps &stamps);
 
 } // namespace ChartAxes

@@ -17,7 +17,7 @@ private slots:
 private:
     // Shared by the rows, as a chart keeps it between redraws: a stamp of
     // the row before must not show in the next.
-    ChartAxes::GridStamps m_grid;
+    ChartAxes::Stamps m_stamps;
 };
 
 namespace {
@@ -61,6 +61,7 @@ void TestChartAxes::gridLikeTheDottedPen()
 
     ChartAxesPicture picture;
     picture.size = QSize(700, 400);
+    picture.background = Qt::white;
     picture.plot = plot;
     picture.leftMargin = plot.left();
     picture.topMargin = plot.top();
@@ -78,7 +79,7 @@ void TestChartAxes::gridLikeTheDottedPen()
     stamped.fill(Qt::white);
     {
         QPainter painter(&stamped);
-        ChartAxes::paint(painter, picture, m_grid);
+        ChartAxes::paint(painter, picture, m_stamps);
     }
     QImage drawn(picture.size, QImage::Format_RGB32);
     drawn.fill(Qt::white);
