@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QtTest>
 
-// The axis layer's dotted grid, stamped from one line drawn once, against
-// Qt's own dotted lines.
+// The axis layer's dotted grid and labels, stamped from one drawing each,
+// against Qt's own dotted lines and text.
 class TestChartAxes : public QObject
 {
     Q_OBJECT
@@ -13,6 +13,8 @@ class TestChartAxes : public QObject
 private slots:
     void gridLikeTheDottedPen_data();
     void gridLikeTheDottedPen();
+    void labelsLikeDrawnText_data();
+    void labelsLikeDrawnText();
 
 private:
     // Shared by the rows, as a chart keeps it between redraws: a stamp of
@@ -101,6 +103,67 @@ void TestChartAxes::gridLikeTheDottedPen()
     // Around the plot, up to the labels: a dot too many shows too.
     const QRect grid = plot.adjusted(-5, -3, 3, 5);
     QCOMPARE(stamped.copy(grid), drawn.copy(grid));
+}
+
+void TestChartAxes::labelsLikeDrawnText_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<int>("leftMargin");
+    QTest::addColumn<int>("bottomMargin");
+    QTest::addColumn<QString>("title");
+
+    // The rows share the stamps: a label kept from another font or place must not show.
+    QTest::newRow("default font") << QString() << 60 << 68 << "Date Time";
+    QTest::newRow("large serif") << "DejaVu Serif,14" << 60 << 68 << "Date Time";
+    QTest::newRow("small sans") << "DejaVu Sans,8" << 60 << 68 << "Date Time";
+    QTest::newRow("title over the labels") << QString() << 60 << 30 << "Date Time";
+    QTest::newRow("labels at the left edge") << QString() << 38 << 68 << "Date time";
+    QTest::newRow("default font again") << QString() << 60 << 68 << "Date Time";
+}
+
+void TestChartAxes::labelsLikeDrawnText()
+{
+    QFETCH(QString, font);
+    QFETCH(int, leftMargin);
+    QFETCH(int, bottomMargin);
+    QFETCH(QString, title);
+
+    QPixmap stamped(500, 300);
+    QFont requested;
+    if (!font.isEmpty())
+        QVERIFY(requested.fromString(font));
+    ChartAxesPicture picture;
+    picture.size = stamped.size();
+    picture.font = QFont(requested, &stamped);
+    picture.background = Qt::white;
+    picture.leftMargin = leftMargin;
+    picture.topMargin = 30;
+    picture.bottomMargin = bottomMargin;
+    picture.plot = QRect(leftMargin, 30, 500 - 20 - leftMargin, 300 - bottomMargin - 30);
+    picture.roomForTicks = true;
+    picture.columns = spaced(leftMargin, 110, 4);
+    picture.timeTexts = QStringList{"2026-03-01\n08:00:00", "2026-03-01\n08:01:00", "2026-03-01\n08:02:00"};
+    picture.rowsAbove = spaced(picture.plot.bottom(), -40, 4);
+    picture.textsAbove = QStringList{"0.0", "10.0", "20.0", "30.0"};
+    picture.rowsBelow = QVector<int>{picture.plot.bottom() + 1};
+    picture.textsBelow = QStringList{"-5.0"};
+    picture.fitCaption = "Fit to readings";
+    picture.xAxisTitle = title;
+
+    // Twice: drawn into the stamps, then from them.
+    for (int pass = 0; pass < 2; ++pass) {
+        QPainter painter(&stamped);
+        ChartAxes::paint(painter, picture, m_stamps);
+    }
+    // A painter that clips takes none of the stamps.
+    QPixmap drawn(stamped.size());
+    {
+        QPainter painter(&drawn);
+        painter.setClipRect(QRect(QPoint(), drawn.size()));
+        ChartAxes::Stamps none;
+        ChartAxes::paint(painter, picture, none);
+    }
+    QCOMPARE(stamped.toImage(), drawn.toImage());
 }
 
 QTEST_MAIN(TestChartAxes)
