@@ -19,9 +19,7 @@ void paintTimeScale(QPainter &painter, const ChartAxesPicture &picture, ChartAxe
     for (int i = 0; i < picture.timeTexts.size(); ++i) {
         const QString &text = picture.timeTexts.at(i);
         const int column = picture.columns.at(i);
-        int w = 0;
-        for (const QString &line : text.split(QLatin1Char('\n')))
-            w = qMax(w, metrics.horizontalAdvance(line));
+        const int w = stamps.width(metrics, text);
         // A label that names its zone is wider: the first one stays inside
         // the picture, from its left edge.
         const bool past = column - w / 2 < 0;
@@ -42,7 +40,7 @@ void paintValueScale(QPainter &painter, const QRect &plot, const QVector<int> &r
     const int h = metrics.height();
     for (int i = 0; i < rows.size(); ++i) {
         const QString &text = texts.at(i);
-        const int w = metrics.horizontalAdvance(text);
+        const int w = stamps.width(metrics, text);
         stamps.text(painter, QRect(plot.left() - tickLength - w - 2, rows.at(i) - h / 2, w, h), Qt::AlignCenter, text);
     }
 }
@@ -50,23 +48,13 @@ void paintValueScale(QPainter &painter, const QRect &plot, const QVector<int> &r
 void paintFitCaption(QPainter &painter, const ChartAxesPicture &picture, ChartAxes::Stamps &stamps)
 {
     const QFontMetrics metrics = painter.fontMetrics();
-    const int w = metrics.horizontalAdvance(picture.fitCaption);
+    const int w = stamps.width(metrics, picture.fitCaption);
     painter.save();
     painter.setPen(Qt::darkGray);
     stamps.text(painter,
                 QRect(picture.plot.right() - w, picture.plot.top() - metrics.height() - 2, w, metrics.height()),
                 Qt::AlignCenter, picture.fitCaption);
     painter.restore();
-}
-
-// Whether a stamp drawn on its own and put at `rect` gives what the painter would.
-bool stampable(const QPainter &painter, const QRect &rect)
-{
-    const QPaintDevice *device = painter.device();
-    return QRect(0, 0, device->width(), device->height()).contains(rect) && device->devicePixelRatioF() == 1
-        && painter.transform().type() == QTransform::TxNone && !painter.hasClipping()
-        && !painter.testRenderHint(QPainter::Antialiasing)
-        && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
 } // namespace
@@ -85,17 +73,47 @@ bool ChartAxesPicture::operator==(const ChartAxesPicture &other) const
         && textsBelow == other.textsBelow && fitCaption == other.fitCaption && xAxisTitle == other.xAxisTitle;
 }
 
-void ChartAxes::Stamps::begin(const ChartAxesPicture &picture)
+bool ChartAxes::Stamps::stampable(const QPainter &painter, const QRect &rect) const
+{
+    const QPaintDevice *device = painter.device();
+    return m_unclipped && QRect(0, 0, device->width(), device->height()).contains(rect)
+        && device->devicePixelRatioF() == 1 && painter.transform().type() == QTransform::TxNone
+        && !painter.testRenderHint(QPainter::Antialiasing)
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+void ChartAxes::Stamps::begin(const QPainter &painter, const ChartAxesPicture &picture)
 {
     m_inked.clear();
-    if (picture.font != m_font || picture.background != m_background) {
-        m_font = picture.font;
+    m_unclipped = !painter.hasClipping();
+    const int dpi = painter.device()->logicalDpiY();
+    if (painter.font() != m_font || dpi != m_dpi || picture.background != m_background) {
+        m_font = painter.font();
+        m_dpi = dpi;
+        m_widths.clear();
         m_margin = qMax(4, QFontMetrics(m_font).height() / 2);
         m_background = picture.background;
         m_labels.clear();
     }
     m_labelsBefore.swap(m_labels);
     m_labels.clear();
+    m_widthsBefore.swap(m_widths);
+    m_widths.clear();
+}
+
+int ChartAxes::Stamps::width(const QFontMetrics &metrics, const QString &text)
+{
+    auto found = m_widths.constFind(text);
+    if (found == m_widths.constEnd()) {
+        int w = m_widthsBefore.value(text, -1);
+        if (w < 0) {
+            for (const QString &line : text.split(QLatin1Char('\n')))
+                w = qMax(w, metrics.horizontalAdvance(line));
+            w = qMax(w, 0);
+        }
+        found = m_widths.insert(text, w);
+    }
+    return found.value();
 }
 
 void ChartAxes::Stamps::line(QPainter &painter, const QPoint &from, const QPoint &to)
@@ -171,9 +189,14 @@ void ChartAxes::paint(QPainter &painter, const ChartAxesPicture &picture, Stamps
 {
     const QRect &plot = picture.plot;
     painter.save();
-    stamps.begin(picture);
     painter.fillRect(QRect(QPoint(), picture.size), picture.background);
     painter.setFont(picture.font);
+    stamps.begin(painter, picture);
+    // Qt's raster engine draws a thin line through span buffers unless a
+    // clip rectangle is set: then it writes the pixels directly, many times
+    // faster. The whole device as the clip keeps every pixel as it was.
+    const QPaintDevice *device = painter.device();
+    painter.setClipRect(QRect(0, 0, device->width(), device->height()), Qt::IntersectClip);
     const QFontMetrics metrics = painter.fontMetrics();
     const int h = metrics.height();
     stamps.line(painter, QPoint(plot.left() - 1, plot.bottom() + 1), QPoint(plot.right() + 1, plot.bottom() + 1));
@@ -192,7 +215,7 @@ void ChartAxes::paint(QPainter &painter, const ChartAxesPicture &picture, Stamps
         const QString &title = picture.xAxisTitle;
         stamps.text(painter,
                     QRect(plot.left() + plot.width() / 2, plot.bottom() + h + (picture.bottomMargin - h) / 2,
-                          metrics.horizontalAdvance(title), h),
+                          stamps.width(metrics, title), h),
                     Qt::AlignCenter, title);
     }
     painter.restore();

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVector>
 
+class QFontMetrics;
 class QPainter;
 
 // Everything the axis layer shows (axis lines, ticks, dotted grid, labels,
@@ -53,8 +54,11 @@ QPen dottedPen();
 class Stamps
 {
 public:
-    // Before a picture is painted: forgets what the last one inked.
-    void begin(const ChartAxesPicture &picture);
+    // Before a picture is painted, with the painter's font set: forgets
+    // what the last one inked, and all when the font changed.
+    void begin(const QPainter &painter, const ChartAxesPicture &picture);
+    // The width of the widest line of `text`.
+    int width(const QFontMetrics &metrics, const QString &text);
     // A horizontal or vertical line from `from` to `to`, as the dotted pen draws it.
     void dotted(QPainter &painter, const QPoint &from, const QPoint &to);
     // A solid line of the painter's pen.
@@ -63,6 +67,9 @@ public:
     void text(QPainter &painter, const QRect &rect, int flags, const QString &text);
 
 private:
+    // Whether a stamp drawn on its own and put at `rect` gives what the painter would.
+    bool stampable(const QPainter &painter, const QRect &rect) const;
+
     struct Label
     {
         QString text;
@@ -84,6 +91,10 @@ private:
     // Those of the last two pictures: an alternating one keeps its labels.
     QHash<Label, QPixmap> m_labels;
     QHash<Label, QPixmap> m_labelsBefore;
+    QHash<QString, int> m_widths;
+    QHash<QString, int> m_widthsBefore;
+    int m_dpi = 0;
+    bool m_unclipped = false; // the painter had no clip of its own
     QVector<QRect> m_inked; // of the picture being painted
 };
 
