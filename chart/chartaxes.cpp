@@ -188,15 +188,16 @@ void ChartAxes::Stamps::text(QPainter &painter, const QRect &rect, int flags, co
 void ChartAxes::paint(QPainter &painter, const ChartAxesPicture &picture, Stamps &stamps)
 {
     const QRect &plot = picture.plot;
+    const QPaintDevice *device = painter.device();
+    const QRect deviceRect(0, 0, device->width(), device->height());
     painter.save();
-    painter.fillRect(QRect(QPoint(), picture.size), picture.background);
+    painter.fillRect(deviceRect, picture.background);
     painter.setFont(picture.font);
     stamps.begin(painter, picture);
     // Qt's raster engine draws a thin line through span buffers unless a
     // clip rectangle is set: then it writes the pixels directly, many times
     // faster. The whole device as the clip keeps every pixel as it was.
-    const QPaintDevice *device = painter.device();
-    painter.setClipRect(QRect(0, 0, device->width(), device->height()), Qt::IntersectClip);
+    painter.setClipRect(deviceRect, Qt::IntersectClip);
     const QFontMetrics metrics = painter.fontMetrics();
     const int h = metrics.height();
     stamps.line(painter, QPoint(plot.left() - 1, plot.bottom() + 1), QPoint(plot.right() + 1, plot.bottom() + 1));

@@ -48,7 +48,8 @@ namespace ChartAxes {
 QPen dottedPen();
 
 // What the axes paint again and again, drawn once and stamped: Qt's dashed
-// cosmetic stroker is slow, and so is laying out a label. An aliased line
+// cosmetic stroker is slow, and so is laying out a label (its width too is
+// kept). An aliased line
 // moved by whole pixels keeps its dots, and a label over the plain
 // background keeps its pixels; anything else is drawn as it comes.
 class Stamps
