@@ -268,8 +268,7 @@ void DMMChart::composeLayers()
             m_axesPicture = std::move(picture);
             m_seriesLayer = QPixmap(); // painted over next, so not copied aside first
             QPainter painter(&m_axisLayer);
-            painter.fillRect(0, 0, width(), height(), m_backgroundColour);
-            ChartAxes::paint(painter, m_axesPicture);
+            ChartAxes::paint(painter, m_axesPicture, m_axesStamps);
         }
         recomposed = true;
     }
@@ -347,6 +346,7 @@ ChartAxesPicture DMMChart::axesPicture(const QFont &font) const
     ChartAxesPicture picture;
     picture.size = size();
     picture.font = font;
+    picture.background = m_backgroundColour;
     picture.plot = m_plotArea;
     picture.leftMargin = m_leftMargin;
     picture.topMargin = m_topMargin;

@@ -137,6 +137,7 @@ private:
     bool m_indicatorLayerDirty = false;
     QPixmap m_axisLayer;
     ChartAxesPicture m_axesPicture; // what m_axisLayer shows
+    ChartAxes::Stamps m_axesStamps;
     QPixmap m_seriesLayer;
     QPixmap m_bandLayer;
     QPixmap m_finalLayer;
