@@ -565,6 +565,8 @@ bool ItemJournal::startFresh()
     sqlite3_close(m_db);
     m_db = nullptr;
     m_backlog.clear();
+    m_parts.clear();
+    m_partsQueued = false;
     m_failing = false;
     m_migrationPending = false;
     m_reclaimQueued = false;
@@ -581,6 +583,8 @@ bool ItemJournal::startFresh()
 
 void ItemJournal::close()
 {
+    finishParts();
+    m_partsQueued = false;
     delete m_walSyncer;
     m_walSyncer = nullptr;
     if (m_db) {
@@ -684,7 +688,7 @@ void ItemJournal::removeItem(qint64 id)
     Change change;
     change.kind = Change::RemoveItem;
     change.id = id;
-    enqueue(change);
+    enqueueEnding(change);
 }
 
 void ItemJournal::setActiveItem(qint64 id)
@@ -719,28 +723,85 @@ void ItemJournal::appendReadingsInParts(qint64 id, int count, const std::functio
     mark.id = id;
     m_backlog.append(mark);
     flush();
+    m_parts.append({id, 0, count, readingAt});
+    if (!writePart(m_parts.last()))
+        queueParts();
+    else
+        m_parts.removeLast();
+}
+
+bool ItemJournal::writePart(Parts &parts)
+{
     Change complete;
     complete.kind = Change::MarkComplete;
-    complete.id = id;
-    int done = 0;
-    while (m_backlog.isEmpty() && done < count) {
-        const int part = std::min(partSize, count - done);
-        const bool last = done + part == count;
-        if (!transaction([&] { return insertReadings(id, done, part, readingAt) && (!last || write(complete)); }))
-            break;
-        done += part;
+    complete.id = parts.id;
+    if (!m_failing && !m_migrationPending) {
+        const int part = std::min(partSize, parts.count - parts.done);
+        const bool last = parts.done + part == parts.count;
+        if (transaction([&] {
+                return insertReadings(parts.id, parts.done, part, parts.readingAt) && (!last || write(complete));
+            })) {
+            parts.done += part;
+            return last;
+        }
     }
-    if (done == count)
-        return;
     Change rest;
     rest.kind = Change::AppendReadings;
-    rest.id = id;
-    rest.readings.resize(count - done);
+    rest.id = parts.id;
+    rest.readings.resize(parts.count - parts.done);
     Reading *out = rest.readings.data();
-    for (int i = done; i < count; ++i)
-        *out++ = readingAt(i);
+    for (int i = parts.done; i < parts.count; ++i)
+        *out++ = parts.readingAt(i);
     m_backlog.append(std::move(rest));
     m_backlog.append(complete);
+    return true;
+}
+
+void ItemJournal::queueParts()
+{
+    if (m_partsQueued || m_parts.isEmpty())
+        return;
+    m_partsQueued = true;
+    QTimer::singleShot(0, this, &ItemJournal::partStep);
+}
+
+void ItemJournal::partStep()
+{
+    if (!m_partsQueued)
+        return;
+    m_partsQueued = false;
+    if (m_parts.isEmpty())
+        return;
+    if (writePart(m_parts.first()))
+        m_parts.removeFirst();
+    queueParts();
+}
+
+void ItemJournal::finishParts()
+{
+    while (!m_parts.isEmpty()) {
+        while (!writePart(m_parts.first())) {}
+        m_parts.removeFirst();
+    }
+}
+
+void ItemJournal::finishParts(qint64 id)
+{
+    for (int i = 0; i < m_parts.size(); ++i) {
+        if (m_parts.at(i).id == id) {
+            while (!writePart(m_parts[i])) {}
+            m_parts.remove(i);
+            return;
+        }
+    }
+}
+
+bool ItemJournal::cancelParts(qint64 id)
+{
+    const int before = m_parts.size();
+    m_parts.erase(std::remove_if(m_parts.begin(), m_parts.end(), [id](const Parts &parts) { return parts.id == id; }),
+                  m_parts.end());
+    return m_parts.size() != before;
 }
 
 void ItemJournal::dropIncompleteItems()
@@ -813,7 +874,7 @@ void ItemJournal::clearReadings(qint64 id)
     Change change;
     change.kind = Change::ClearReadings;
     change.id = id;
-    enqueue(change);
+    enqueueEnding(change);
 }
 
 void ItemJournal::setCounter(const QString &name, qint64 value)
@@ -857,10 +918,31 @@ void ItemJournal::recordAlarm(const AlarmEvent &event)
     enqueue(std::move(change));
 }
 
+void ItemJournal::enqueueEnding(const Change &change)
+{
+    // Its readings all go: the parts not yet written are not wanted, and the
+    // mark goes in the same transaction.
+    if (!cancelParts(change.id)) {
+        enqueue(change);
+        return;
+    }
+    Change complete;
+    complete.kind = Change::MarkComplete;
+    complete.id = change.id;
+    beginBatch();
+    enqueue(change);
+    enqueue(complete);
+    endBatch();
+}
+
 void ItemJournal::enqueue(Change change)
 {
     if (!m_db || m_readOnly)
         return;
+    // More readings or limits of an item still being written in parts come
+    // after them.
+    if (change.kind == Change::AppendReadings || change.kind == Change::SetSegment)
+        finishParts(change.id);
     // While the disk refuses, readings of one item pile up in one change.
     if (change.kind == Change::AppendReadings && !m_backlog.isEmpty()
         && m_backlog.last().kind == Change::AppendReadings && m_backlog.last().id == change.id)

@@ -124,15 +124,20 @@ public:
     // A download burst or an imported sheet: one transaction.
     void appendReadings(qint64 id, const QVector<Reading> &readings);
     // The `count` readings of a new item, too many to hold a second copy of
-    // or to put in one transaction: written at once, straight from
+    // or to put in one transaction: written straight from
     // `readingAt(0 .. count - 1)`, in transactions of `partSize` readings so
-    // that the log stays small. The item is marked incomplete from before
+    // that the log stays small, a part per pass of the event loop so that
+    // the window keeps answering. The item is marked incomplete from before
     // its first part until its last part is in, so a journal left midway
     // never shows it as whole. The changes waiting before it are written
     // first, even within a batch. What the disk refuses waits in the backlog
-    // as a copy, the mark with it.
+    // as a copy, the mark with it. `readingAt` is called until the item is
+    // removed or cleared here, or its parts are finished.
     void appendReadingsInParts(qint64 id, int count, const std::function<const Reading &(int)> &readingAt);
     static constexpr int partSize = 65536;
+    // Writes the parts still waiting now (before the items they are read
+    // from go, or before quitting); close does it too.
+    void finishParts();
     // Clears the item's limit segments too.
     void clearReadings(qint64 id);
     // A number kept beside the items under `name` (a publisher's cursor);
@@ -186,6 +191,8 @@ private:
     bool readItems();
     bool moveAside();
     void enqueue(Change change);
+    // A change that deletes all of an item's readings (remove, clear).
+    void enqueueEnding(const Change &change);
     void flush();
     // Runs `writes` in one transaction; false, with the failure told, when
     // it is not committed.
@@ -196,6 +203,24 @@ private:
     void dropIncompleteItems();
     void queueDrop();
     void dropStep();
+    // Of an item being written in parts: where it is, and whence.
+    struct Parts
+    {
+        qint64 id;
+        int done;
+        int count;
+        std::function<const Reading &(int)> readingAt;
+    };
+    void queueParts();
+    void partStep();
+    // Writes the next part of `parts`, or puts the rest in the backlog
+    // while the disk refuses; true when none is left.
+    bool writePart(Parts &parts);
+    // Before another change of the item: its parts first.
+    void finishParts(qint64 id);
+    // Parts that will not be written (the item goes or is cleared): true
+    // when there were any, so that their mark goes too.
+    bool cancelParts(qint64 id);
     void fail(const QString &reason);
     // Gives the room of deleted readings back to the disk in steps, through
     // the event loop.
@@ -225,6 +250,8 @@ private:
     };
     QVector<Drop> m_drops;
     bool m_dropQueued = false;
+    QVector<Parts> m_parts;
+    bool m_partsQueued = false;
     qint64 m_activeItem = 0;
     qint64 m_nextId = 1;
     QVector<Change> m_backlog;

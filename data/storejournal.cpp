@@ -221,7 +221,7 @@ void StoreJournal::beginPass()
         return;
     m_passOpen = true;
     m_journal.beginBatch();
-    QTimer::singleShot(0, this, &StoreJournal::flush);
+    QTimer::singleShot(0, this, &StoreJournal::endPass);
 }
 
 void StoreJournal::writeRange()
@@ -244,7 +244,7 @@ void StoreJournal::writeRange()
     m_journal.appendReadings(id, readings);
 }
 
-void StoreJournal::flush()
+void StoreJournal::endPass()
 {
     if (!m_passOpen)
         return;
@@ -252,6 +252,13 @@ void StoreJournal::flush()
     m_passOpen = false;
     m_addedThisPass.clear();
     m_journal.endBatch();
+}
+
+void StoreJournal::flush()
+{
+    endPass();
+    // An import's parts are read from its item, which may be about to go.
+    m_journal.finishParts();
 }
 
 void StoreJournal::itemAdded(ItemData *item)

@@ -59,7 +59,8 @@ public:
     void finishRestore();
     // Restored readings put in per pass of the event loop.
     static constexpr int restoreSlice = 65536;
-    // Writes the changes of this pass now.
+    // Writes the changes of this pass now, and an import's parts still
+    // waiting.
     void flush();
     // A number kept in the journal beside the items (a publisher's cursor).
     void setCounter(const QString &name, qint64 value) { m_journal.setCounter(name, value); }
@@ -80,6 +81,9 @@ private:
     void endRestore();
     void writeWholeStore();
     void beginPass();
+    // Writes the changes of this pass; an import's parts go on through the
+    // event loop.
+    void endPass();
     // The readings appended since the last write, as a range of their item;
     // those of an item new in this pass, when many, straight from the item.
     void writeRange();

@@ -45,6 +45,7 @@ private slots:
     void changesOfOnePassAreOneTransaction_data();
     void changesOfOnePassAreOneTransaction();
     void importCutShortByAKillIsRemovedAtTheNextStart();
+    void bigImportIsWrittenAPartPerPass();
     void oldJournalIsMigratedAndRestored();
     void bigRestoreComesInSlicesUntilAChangeTakesTheRest();
 
@@ -182,6 +183,8 @@ void TestItemStore::changesOfOnePassAreOneTransaction()
     ItemJournal::Contents contents = ItemJournal::restore(path);
     QCOMPARE(contents.items.size(), 2);
     QCoreApplication::processEvents();
+    // Parts go on in later passes; whole once nothing marks it as cut short.
+    QTRY_COMPARE(number(path, "SELECT count(*) FROM settings WHERE name GLOB 'incomplete:*'"), 0);
     contents = ItemJournal::restore(path);
     QCOMPARE(contents.items.size(), 3);
     QCOMPARE(contents.items.last().name, QStringLiteral("Import1"));
@@ -191,8 +194,6 @@ void TestItemStore::changesOfOnePassAreOneTransaction()
         if (i < count)
             QCOMPARE(kept.value(i).msecs, plausible(i).msecs);
     }
-    // Whole: nothing marks it as cut short.
-    QCOMPARE(number(path, "SELECT count(*) FROM settings WHERE name GLOB 'incomplete:*'"), 0);
 }
 
 // A kill while an import's parts are written leaves some parts in the file;
@@ -220,12 +221,15 @@ void TestItemStore::importCutShortByAKillIsRemovedAtTheNextStart()
     if (child == 0) {
         ItemJournal journal;
         journal.open(folder.path());
-        // Killed in the middle of the third part.
+        // Killed in the middle of the third part, written in a later pass.
         journal.appendReadingsInParts(imported, count, [&readings](int i) -> const Reading & {
             if (i == 2 * ItemJournal::partSize + 10)
                 ::kill(::getpid(), SIGKILL);
             return readings[size_t(i)];
         });
+        QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         ::_exit(0);
     }
     int status = 0;
@@ -264,6 +268,73 @@ void TestItemStore::importCutShortByAKillIsRemovedAtTheNextStart()
     QCOMPARE(number(path, countImported.constData()), 0);
     QCOMPARE(number(path, "SELECT count(*) FROM items"), 2);
     QTRY_COMPARE(number(path, "SELECT count(*) FROM readings"), 3);
+}
+
+void TestItemStore::bigImportIsWrittenAPartPerPass()
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(ItemJournal::fileName());
+    const int count = 4 * ItemJournal::partSize + 5;
+    std::vector<Reading> readings;
+    for (int i = 0; i < count; ++i)
+        readings.push_back(plausible(i));
+    const char *marks = "SELECT count(*) FROM settings WHERE name GLOB 'incomplete:*'";
+    {
+        ItemStore store;
+        StoreJournal journal(&store);
+        journal.open(folder.path());
+        ItemData *hall = store.addItem(QStringLiteral("Hall"), ItemData::LiveItem);
+        ItemData *big = store.addItem(QStringLiteral("Import1"), ItemData::ImportItem);
+        ItemData *gone = store.addItem(QStringLiteral("Import2"), ItemData::ImportItem);
+        store.append(big, readings);
+        store.append(gone, readings);
+        // The window's other events come between the parts: a timer ticking
+        // every millisecond sees them written one by one.
+        QSet<qint64> partsSeen;
+        QEventLoop loop;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&] {
+            partsSeen.insert(number(path, "SELECT count(*) FROM readings r JOIN items i ON r.item = i.id"
+                                          " WHERE i.name = 'Import1'"));
+            if (partsSeen.size() == 2)
+                loop.quit();
+        });
+        tick.start(1);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        tick.stop();
+        QCOMPARE(partsSeen.size(), 2);
+        for (qint64 written : qAsConst(partsSeen))
+            QVERIFY(written > 0 && written < count);
+        QCOMPARE(number(path, marks), 2);
+        // Meanwhile a rename is written in its own pass; a removed item's
+        // parts stop and its mark goes with what was written of it.
+        store.rename(big, QStringLiteral("Cellar"));
+        store.removeItem(gone);
+        QTRY_COMPARE(number(path, "SELECT count(*) FROM items WHERE name = 'Cellar'"), 1);
+        QCOMPARE(number(path, "SELECT count(*) FROM items WHERE name = 'Import2'"), 0);
+        QCOMPARE(number(path, "SELECT count(*) FROM readings WHERE item NOT IN (SELECT id FROM items)"), 0);
+        // Readings appended to the item still being written come after its
+        // parts; quitting writes the rest.
+        store.append(big, plausible(count));
+        store.append(hall, plausible(0));
+        journal.flush();
+        QCOMPARE(number(path, marks), 0);
+        QCOMPARE(number(path, "SELECT count(*) FROM readings WHERE item NOT IN (SELECT id FROM items)"), 0);
+    }
+    ItemStore store;
+    StoreJournal journal(&store);
+    QSignalSpy restored(&journal, &StoreJournal::restored);
+    journal.open(folder.path());
+    QVERIFY(restored.wait());
+    journal.finishRestore();
+    QCOMPARE(store.liveItems().size(), 2);
+    const ItemData *big = store.liveItems().last();
+    QCOMPARE(big->name(), QStringLiteral("Cellar"));
+    QCOMPARE(big->readingCount(), count + 1);
+    for (int i : {0, ItemJournal::partSize, count - 1, count})
+        QCOMPARE(big->reading(i).msecs, plausible(i).msecs);
+    QCOMPARE(store.liveItems().first()->readingCount(), 1);
 }
 
 void TestItemStore::oldJournalIsMigratedAndRestored()
