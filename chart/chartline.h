@@ -61,6 +61,7 @@ public:
     // Block minima and maxima of the values, kept up to date as they arrive:
     // a redraw reads these instead of every point.
     SeriesPyramid pyramid;
-    // The pixel columns the last redraw worked out, for the next one.
-    SeriesColumns::ColumnMemo columnMemo;
+    // The pixel columns the last redraw worked out, for the next one: a
+    // cache, so drawing a line that is not changed may fill it.
+    mutable SeriesColumns::ColumnMemo columnMemo;
 };

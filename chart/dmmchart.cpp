@@ -156,7 +156,7 @@ void DMMChart::slotTmrIndicatorTimeout()
 
 bool DMMChart::hasData() const
 {
-    for (ChartLine *line : m_series) {
+    for (const ChartLine *line : m_series) {
         if (line->count() > 0)
             return true;
     }
@@ -397,7 +397,7 @@ void DMMChart::drawSeries(QPainter &painter) const
     const int y0 = ChartScaling::zeroRow(m_plotArea.top(), m_scale);
     const int viewCount = m_view.end - m_view.start + 1;
     QPolygon vertices;
-    for (ChartLine *line : m_series) {
+    for (const ChartLine *line : m_series) {
         const int available = qBound(0, line->count() - m_view.start, viewCount);
         const double *first = line->values.constData() + qMin(m_view.start, line->values.size());
         const auto valueAt = [first](int k) { return first[k]; };
@@ -442,7 +442,7 @@ void DMMChart::drawIndicator(QPainter &painter)
     const QFontMetrics metrics = painter.fontMetrics();
     const int h = metrics.height();
     int top = m_plotArea.top();
-    for (ChartLine *line : m_series) {
+    for (const ChartLine *line : m_series) {
         const int index = m_view.start + m_indicatorIndex;
         if (index >= line->count())
             continue;

@@ -129,7 +129,7 @@ void HB752_Redraw(benchmark::State &state)
 void HB752_RedrawAnew(benchmark::State &state)
 {
     Hb752Chart shown(int(state.range(0)));
-    auto *line = const_cast<ChartLine *>(shown.chart.series(0));
+    const ChartLine *line = shown.chart.series(0);
     bool other = false;
     for (auto _ : state) {
         shown.chart.setXAxisTitle((other = !other) ? QStringLiteral("Date time") : QStringLiteral("Date Time"));
