@@ -779,10 +779,8 @@ void ItemJournal::partStep()
 
 void ItemJournal::finishParts()
 {
-    while (!m_parts.isEmpty()) {
-        while (!writePart(m_parts.first())) {}
-        m_parts.removeFirst();
-    }
+    while (!m_parts.isEmpty())
+        finishParts(m_parts.first().id);
 }
 
 void ItemJournal::finishParts(qint64 id)
