@@ -87,6 +87,15 @@ public:
         written += size;
         return true;
     }
+    // Copies `size` bytes; false when the file cannot take them.
+    bool put(const char *data, int size)
+    {
+        if (!room(size))
+            return false;
+        std::memcpy(at, data, size_t(size));
+        at += size;
+        return true;
+    }
     char *&position() { return at; }
 
 private:
@@ -177,23 +186,14 @@ TableExport::Result write(const QString &path, const ItemData &item, const Displ
     // A row's number, its separator and its time.
     constexpr int rowStart = 11 + 1 + TimeText::length;
     const QByteArray titles = header(model);
-    bool written = out.room(titles.size());
-    if (written) {
-        std::memcpy(out.position(), titles.constData(), size_t(titles.size()));
-        out.position() += titles.size();
-    }
+    bool written = out.put(titles.constData(), titles.size());
     const int rows = model.rowCount();
     observer.beginStage(rows, 1.0);
     // A row's bytes; false when the file cannot take them.
     auto writeRow = [&](int r) {
         const Reading *reading = TableExport::readingAt(model, r);
-        if (!reading) {
-            if (!out.room(7))
-                return false;
-            std::memcpy(out.position(), ",,,,,\r\n", 7);
-            out.position() += 7;
-            return true;
-        }
+        if (!reading)
+            return out.put(",,,,,\r\n", 7);
         if (!out.room(rowStart))
             return false;
         char *&at = out.position();
